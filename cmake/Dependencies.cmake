@@ -1,0 +1,40 @@
+# Third-party libraries. Bullet's CONFIG package is broken on Debian, so the module is used;
+# Recast/Detour ship no CMake or pkg-config files.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(fmt REQUIRED)
+find_package(Bullet MODULE REQUIRED)
+
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIB Recast REQUIRED)
+find_library(DETOUR_LIB Detour REQUIRED)
+find_library(DETOURCROWD_LIB DetourCrowd REQUIRED)
+
+add_library(lootwave_thirdparty INTERFACE)
+add_library(lootwave::thirdparty ALIAS lootwave_thirdparty)
+target_include_directories(lootwave_thirdparty SYSTEM INTERFACE
+  ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR})
+target_link_libraries(lootwave_thirdparty INTERFACE
+  SQLite::SQLite3 nlohmann_json::nlohmann_json glm::glm fmt::fmt
+  ${BULLET_LIBRARIES} ${DETOURCROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB} Threads::Threads)
+target_compile_definitions(lootwave_thirdparty INTERFACE
+  GLM_FORCE_LEFT_HANDED GLM_ENABLE_EXPERIMENTAL)
+
+# The desktop front end.
+if(LOOTWAVE_WINDOW)
+  pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_mixer epoxy)
+  find_library(IMGUI_LIB imgui)
+  find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui)
+  if(SDL2_FOUND AND IMGUI_LIB AND IMGUI_INCLUDE_DIR)
+    add_library(lootwave_windowlibs INTERFACE)
+    add_library(lootwave::window ALIAS lootwave_windowlibs)
+    target_include_directories(lootwave_windowlibs SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR} /usr/include/stb)
+    target_link_libraries(lootwave_windowlibs INTERFACE ${IMGUI_LIB} PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+  else()
+    message(WARNING "SDL2, SDL2_mixer, epoxy or Dear ImGui missing: building without the window")
+    set(LOOTWAVE_WINDOW OFF CACHE BOOL "" FORCE)
+  endif()
+endif()

@@ -1,0 +1,6 @@
+#include "platform/audio/audio_system.h"
+
+namespace platform {
+void AudioSystem::Update() {}
+void AudioSystem::OnSceneUnloaded() {}
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include "platform/engine.h"
+
+#include "platform/animation/animation_system.h"
+#include "platform/assert.h"
+#include "platform/audio/audio_system.h"
+#include "platform/navigation/nav_world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/random.h"
+#include "platform/render/camera_system.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui/ui_system.h"
+
+namespace platform {
+
+namespace detail {
+TimeState g_time;
+ApplicationState g_application;
+}  // namespace detail
+
+namespace {
+Engine* g_current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+    previous_ = g_current;
+    g_current = this;
+    detail::g_time = {};
+    detail::g_application = {};
+    detail::g_application.headless = config_.headless;
+    detail::g_application.persistentDataPath = config_.dataPath;
+    Random::InitState(config_.seed);
+    input_.SetScreenSize(config_.screenWidth, config_.screenHeight);
+    physics_ = std::make_unique<PhysicsWorld>();
+    navigation_ = std::make_unique<NavWorld>();
+    animation_ = std::make_unique<AnimationSystem>();
+    ui_ = std::make_unique<UISystem>();
+    cameras_ = std::make_unique<CameraSystem>();
+    audio_ = std::make_unique<AudioSystem>();
+}
+
+Engine::~Engine() {
+    UnloadScene();
+    sequences_.Clear();
+    tweens_.Clear();
+    audio_.reset();
+    cameras_.reset();
+    ui_.reset();
+    animation_.reset();
+    navigation_.reset();
+    physics_.reset();
+    g_current = previous_;
+}
+
+Engine& Engine::current() {
+    LW_ASSERT(g_current, "no engine");
+    return *g_current;
+}
+
+Engine* Engine::currentOrNull() { return g_current; }
+
+void Engine::UnloadScene() {
+    if (!scene_) return;
+    scene_->Unload();
+    sequences_.Clear();
+    tweens_.Clear();
+    physics_->OnSceneUnloaded();
+    navigation_->OnSceneUnloaded();
+    animation_->OnSceneUnloaded();
+    ui_->OnSceneUnloaded();
+    cameras_->OnSceneUnloaded();
+    audio_->OnSceneUnloaded();
+    scene_.reset();
+}
+
+void Engine::LoadSceneNow(int buildIndex) {
+    const SceneList::Builder* build = sceneList_.BuilderOf(buildIndex);
+    if (!build) {
+        Log::Error("LoadScene: no scene with build index {}", buildIndex);
+        return;
+    }
+    UnloadScene();
+    fixedAccumulator_ = 0;
+    scene_ = std::make_unique<Scene>(buildIndex, sceneList_.NameOf(buildIndex));
+    scene_->BeginBuild();
+    (*build)(*scene_);
+    scene_->EndBuild();
+    navigation_->OnSceneBuilt(*scene_);
+    scene_->WakeAll();
+}
+
+void Engine::Shutdown() {
+    if (scene_) scene_->SendApplicationQuit();
+    UnloadScene();
+}
+
+void Engine::Step(float unscaledDelta) {
+    using detail::g_time;
+    if (!(unscaledDelta >= 0)) unscaledDelta = 0;
+
+    // 2. clocks
+    ++g_time.frameCount;
+    g_time.unscaledDeltaTime = unscaledDelta;
+    g_time.deltaTime = unscaledDelta * g_time.timeScale;
+    g_time.time += g_time.deltaTime;
+    g_time.unscaledTime += unscaledDelta;
+
+    if (scene_) {
+        // widgets see this frame's pointer before any behaviour runs
+        ui_->ProcessPointer(input_);
+
+        // 3. physics
+        if (g_time.fixedDeltaTime > 0) {
+            fixedAccumulator_ += g_time.deltaTime;
+            int steps = 0;
+            while (fixedAccumulator_ >= g_time.fixedDeltaTime && scene_) {
+                if (++steps > kMaxFixedStepsPerFrame) {
+                    fixedAccumulator_ = 0;  // far behind: drop the backlog
+                    break;
+                }
+                g_time.inFixedStep = true;
+                physics_->Simulate(g_time.fixedDeltaTime);
+                g_time.inFixedStep = false;
+                physics_->DispatchContacts();
+                fixedAccumulator_ -= g_time.fixedDeltaTime;
+            }
+        }
+
+        // 4.-10.
+        scene_->RunStarts();
+        scene_->RunUpdates();
+        sequences_.Resume(g_time.frameCount, g_time.time, g_time.unscaledTime);
+        tweens_.Update(g_time.deltaTime, unscaledDelta);
+        navigation_->Update(g_time.deltaTime);
+        animation_->Update(g_time.deltaTime, unscaledDelta);
+        scene_->RunLateUpdates();
+        cameras_->LateUpdate(g_time.deltaTime);
+        audio_->Update();
+
+        // 11. end of frame
+        scene_->FlushDestroyQueue(g_time.time);
+    }
+    if (pendingLoad_) {
+        int index = *pendingLoad_;
+        pendingLoad_.reset();
+        LoadSceneNow(index);
+    }
+    input_.EndFrame();
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// The engine: the active scene, the clocks and every service, stepped one frame at a time.
+#include "platform/input.h"
+#include "platform/scene_manager.h"
+#include "platform/sequence.h"
+#include "platform/tween.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Scene;
+class PhysicsWorld;
+class NavWorld;
+class AnimationSystem;
+class UISystem;
+class CameraSystem;
+class AudioSystem;
+
+struct EngineConfig {
+    uint64_t seed = 1;
+    /// The persistent data folder; empty leaves Application::persistentDataPath() unset.
+    std::string dataPath;
+    /// True for tests and the bot; the window sets false.
+    bool headless = true;
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of this process (one at a time).
+    static Engine& current();
+    static Engine* currentOrNull();
+
+    /// One frame, in this order: clocks, UI pointer routing, physics fixed steps with their
+    /// trigger events, Start, Update, sequences, tweens, navigation, animators, LateUpdate,
+    /// cameras, then the end of frame (destroy queue, a requested scene load).
+    void Step(float unscaledDelta);
+
+    /// Loads a scene at once (start-up); during play use SceneManager::LoadScene.
+    void LoadSceneNow(int buildIndex);
+    /// A load for the end of this frame.
+    void RequestSceneLoad(int buildIndex) { pendingLoad_ = buildIndex; }
+    /// Sends OnApplicationQuit to every behaviour and tears the scene down.
+    void Shutdown();
+
+    Scene& scene() { return *scene_; }
+    bool hasScene() const { return scene_ != nullptr; }
+    SceneList& sceneList() { return sceneList_; }
+    InputState& input() { return input_; }
+    SequenceScheduler& sequences() { return sequences_; }
+    TweenManager& tweens() { return tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+    NavWorld& navigation() { return *navigation_; }
+    AnimationSystem& animation() { return *animation_; }
+    UISystem& ui() { return *ui_; }
+    CameraSystem& cameras() { return *cameras_; }
+    AudioSystem& audio() { return *audio_; }
+    const EngineConfig& config() const { return config_; }
+
+private:
+    void UnloadScene();
+
+    EngineConfig config_;
+    SceneList sceneList_;
+    InputState input_;
+    SequenceScheduler sequences_;
+    TweenManager tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<NavWorld> navigation_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<UISystem> ui_;
+    std::unique_ptr<CameraSystem> cameras_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<int> pendingLoad_;
+    double fixedAccumulator_ = 0;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace platform

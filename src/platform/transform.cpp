@@ -1,0 +1,256 @@
+#include "platform/transform.h"
+
+#include "platform/assert.h"
+#include "platform/scene.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Transform::~Transform() = default;
+
+void Transform::MarkDirty() {
+    ++version_;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!dirty_) return;
+    mat4 local = TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
+void Transform::SetLocalPosition(vec3 p) {
+    localPosition_ = p;
+    MarkDirty();
+    OnLocalPositionChanged();
+}
+
+void Transform::SetLocalRotation(quat r) {
+    localRotation_ = glm::normalize(r);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(vec3 s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+const mat4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return world_;
+}
+
+mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+vec3 Transform::position() const {
+    UpdateWorld();
+    return vec3(world_[3]);
+}
+
+void Transform::SetPosition(vec3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+quat Transform::rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+
+void Transform::SetRotation(quat r) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * r : r);
+}
+
+void Transform::SetPositionAndRotation(vec3 p, quat r) {
+    SetPosition(p);
+    SetRotation(r);
+}
+
+vec3 Transform::lossyScale() const {
+    vec3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+void Transform::SetForward(vec3 dir) {
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(LookRotation(dir, vec3(0, 1, 0)));
+}
+
+void Transform::SetRight(vec3 dir) {
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(FromToRotation(vec3(1, 0, 0), dir));
+}
+
+void Transform::SetUp(vec3 dir) {
+    if (glm::length(dir) < 1e-6f) return;
+    SetRotation(FromToRotation(vec3(0, 1, 0), dir));
+}
+
+void Transform::Translate(vec3 delta, Space relativeTo) {
+    if (relativeTo == Space::Self)
+        SetPosition(position() + rotation() * delta);
+    else
+        SetPosition(position() + delta);
+}
+
+void Transform::Rotate(vec3 eulerDegrees, Space relativeTo) {
+    quat r = Euler(eulerDegrees);
+    if (relativeTo == Space::Self)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * rotation());
+}
+
+void Transform::LookAt(vec3 worldPoint, vec3 worldUp) {
+    vec3 d = worldPoint - position();
+    if (glm::length(d) < 1e-6f) return;
+    SetRotation(LookRotation(d, worldUp));
+}
+
+void Transform::LookAt(const Transform& target, vec3 worldUp) { LookAt(target.position(), worldUp); }
+
+vec3 Transform::TransformPoint(vec3 p) const { return vec3(localToWorldMatrix() * vec4(p, 1)); }
+
+vec3 Transform::InverseTransformPoint(vec3 p) const {
+    return vec3(glm::inverse(localToWorldMatrix()) * vec4(p, 1));
+}
+
+vec3 Transform::TransformVector(vec3 v) const { return vec3(localToWorldMatrix() * vec4(v, 0)); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
+        Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", name(),
+                   newParent->name());
+        return;
+    }
+    vec3 wp{0}, ws{1};
+    quat wr{1, 0, 0, 0};
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        vec3 ps = parent_ ? parent_->lossyScale() : vec3(1);
+        localScale_ = vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z);
+        localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * wr) : wr;
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
+    }
+    MarkDirty();
+    OnLocalPositionChanged();
+    sceneObject().scene().RefreshActivation(sceneObject());
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Log::Error("GetChild: index {} out of range on '{}' ({} children)", index, name(),
+                   childCount());
+        return nullptr;
+    }
+    return children_[index];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->sceneObject().name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path = path.substr(slash + 1);
+    }
+    return cur == this ? nullptr : const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(static_cast<int>(parent_->children_.size()));
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+// ---- RectTransform ----
+
+static vec2 ParentRectSize(const Transform* parent) {
+    if (!parent) return vec2(0);
+    if (auto* r = dynamic_cast<const RectTransform*>(parent)) return r->rectSize();
+    return vec2(0);
+}
+
+static vec2 ParentPivot(const Transform* parent) {
+    if (auto* r = dynamic_cast<const RectTransform*>(parent)) return r->pivot;
+    return vec2(0.5f);
+}
+
+vec2 RectTransform::anchorReference() const {
+    vec2 ps = ParentRectSize(parent());
+    vec2 a = anchorMin + (anchorMax - anchorMin) * pivot;
+    return (a - ParentPivot(parent())) * ps;
+}
+
+vec2 RectTransform::rectSize() const {
+    return sizeDelta + (anchorMax - anchorMin) * ParentRectSize(parent());
+}
+
+vec4 RectTransform::rect() const {
+    vec2 s = rectSize();
+    return vec4(-pivot.x * s.x, -pivot.y * s.y, s.x, s.y);
+}
+
+vec2 RectTransform::anchoredPosition() const {
+    return vec2(localPosition()) - anchorReference();
+}
+
+void RectTransform::SetAnchoredPosition(vec2 p) {
+    vec2 r = anchorReference() + p;
+    SetLocalPosition(vec3(r, localPosition().z));
+}
+
+}  // namespace platform
