@@ -1,5 +1,7 @@
 #include "platform/physics/rigid_body.h"
 
+#include "platform/transform.h"
+
 namespace platform {
 
 // Placeholder bodies until the simulation lands: forces change velocity directly.
