@@ -31,6 +31,13 @@ struct Color {
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
+/// A half-line from `origin` along the unit vector `direction`.
+struct Ray {
+    vec3 origin{0};
+    vec3 direction{0, 0, 1};
+    vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 constexpr float kDeg2Rad = 0.017453292519943295f;
 constexpr float kRad2Deg = 57.29577951308232f;
 
