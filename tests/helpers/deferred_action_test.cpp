@@ -46,10 +46,15 @@ protected:
         body.SetKinematic(false);
     }
 
+    // Refs made once: the targets may be destroyed by a test, and the table reads them after.
+    Ref<Toggle> b{&behaviour};
+    Ref<SceneObject> o{&object};
+    Ref<RigidBody> r{&body};
+
     std::vector<Helper> Helpers() {
-        Ref<Toggle> b(&behaviour);
-        Ref<SceneObject> o(&object);
-        Ref<RigidBody> r(&body);
+        Ref<Toggle> b = this->b;
+        Ref<SceneObject> o = this->o;
+        Ref<RigidBody> r = this->r;
         return {
             {"SetEnabledDelayed",
              [b](Behaviour& owner, float d) {

@@ -238,6 +238,25 @@ TEST_F(PoolTest, ObjectsLostWithTheSceneAreNotHandedOut) {
     EXPECT_EQ(pool.count(), 1u);
 }
 
+// A pool owned by a component ends with it: at its destruction and at a scene unload.
+struct CoinOwner : Behaviour {
+    Pool<RigidBody> coins;
+    void Awake() override { coins = Pool<RigidBody>(CoinPrefab(), true, 3); }
+};
+
+TEST_F(PoolTest, APoolOwnedByAComponentDisposesWithIt) {
+    CoinOwner& owner = world.Create("wallet").AddComponent<CoinOwner>();
+    Ref<RigidBody> coin(owner.coins.GetAvailableObject());
+    Destroy(owner.sceneObject());
+    world.Step();
+    EXPECT_FALSE(coin);
+
+    CoinOwner& next = world.Create("wallet").AddComponent<CoinOwner>();
+    for (int i = 0; i < 3; ++i) next.coins.GetAvailableObject();
+    world.LoadScene(1, "Next", [](Scene&) {});  // torn down together, in any order
+    EXPECT_EQ(world.scene().objectCount(), 0u);
+}
+
 // An element type that hands itself back when it has finished its work.
 struct SelfReturning : Component, IPooledObject<SelfReturning> {
     bool finished = false;
