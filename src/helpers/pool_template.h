@@ -16,7 +16,7 @@ public:
     /// No template: a pool without one hands out only what it already holds.
     PoolTemplate() = default;
     /// Copies keep the prefab's own placement, as roots of the active scene.
-    PoolTemplate(platform::Prefab prefab);  // NOLINT: a prefab is a template
+    PoolTemplate(platform::Prefab prefab);
     /// Copies are placed at this world position and rotation, as roots.
     PoolTemplate(platform::Prefab prefab, platform::vec3 position, platform::quat rotation);
     /// Copies take the current world position and rotation of `placedLike`, as roots. Once
