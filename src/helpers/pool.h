@@ -36,7 +36,7 @@ class Pool {
                   "a pool holds a component type or SceneObject");
 
 public:
-    /// No template, no time mode: hands out only what SetObjectAvailable gave back.
+    /// No template, no time mode: hands out nothing until a template is set.
     Pool() = default;
     /// A pool of copies of `templ`; with `workAccordingToTime` objects free themselves after
     /// `duration` seconds of scaled time.
