@@ -46,6 +46,29 @@ TEST_F(CameraConversions, TheViewIsLeftHandedWithTheAspectOfTheScreen) {
     EXPECT_NEAR(f.z / f.w, 1.f, 1e-4f);
 }
 
+TEST_F(CameraConversions, ThePlayCameraShowsWorldMinusXUpAndPlusZRight) {
+    // above the arena on its +x side, pitched down 50°, looking toward −x
+    Camera& c = MakeCamera({12, 14, 0}, {50, -90, 0});
+    vec3 centre = c.WorldToViewportPoint({0, 0, 0});
+    vec3 towardMinusX = c.WorldToViewportPoint({-1, 0, 0});
+    vec3 towardPlusZ = c.WorldToViewportPoint({0, 0, 1});
+    EXPECT_GT(towardMinusX.y, centre.y);
+    EXPECT_NEAR(towardMinusX.x, centre.x, 1e-4f);
+    EXPECT_GT(towardPlusZ.x, centre.x);
+    EXPECT_NEAR(towardPlusZ.y, centre.y, 1e-2f);
+}
+
+TEST_F(CameraConversions, CamerasDrawInAscendingDepth) {
+    Camera& main = MakeCamera({0, 0, 0}, {0, 0, 0});
+    Camera& ui = world.Create("ui").AddComponent<Camera>();
+    Camera& sky = world.Create("sky").AddComponent<Camera>();
+    ui.depth = 5;
+    sky.depth = -1;
+    std::vector<Camera*> order;
+    world.engine().cameras().GetCamerasByDepth(order);
+    EXPECT_EQ(order, (std::vector<Camera*>{&sky, &main, &ui}));
+}
+
 TEST_F(CameraConversions, ViewportAndWorldRoundTripInBothProjections) {
     const vec3 points[] = {{0, 0, 1}, {0.1f, 0.9f, 3}, {1, 1, 25}, {0.75f, 0.2f, 0.5f}};
     for (bool ortho : {false, true}) {

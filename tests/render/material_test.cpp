@@ -75,6 +75,14 @@ TEST_F(Materials, AFlashLastsItsScaledSeconds) {
     world.Step(4);
     EXPECT_EQ(r.flashAmount(), 0.f);
     EXPECT_EQ(r.flashColor(), Color::White());
+
+    // a whole model flashes at once
+    SceneObject& box = world.Create("box");
+    auto& shell = box.AddComponent<MeshRenderer>();
+    auto& piece = world.Create("piece", &box.transform()).AddComponent<MeshRenderer>();
+    FlashInChildren(box, Color::White(), 0.1f);
+    EXPECT_EQ(shell.flashAmount(), 1.f);
+    EXPECT_EQ(piece.flashAmount(), 1.f);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ Camera* CameraSystem::main() const {
 
 void CameraSystem::GetCamerasByDepth(std::vector<Camera*>& out) const {
     out.assign(cameras_.begin(), cameras_.end());
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         return a->depth < b->depth || (a->depth == b->depth && a->slot() < b->slot());
     });
 }

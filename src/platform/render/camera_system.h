@@ -26,7 +26,8 @@ public:
     Camera* main() const;
     /// Enabled cameras on active objects (any order).
     const std::vector<Camera*>& cameras() const { return cameras_; }
-    /// The enabled cameras in drawing order: ascending depth, ties in registration order.
+    /// The enabled cameras in drawing order: ascending depth, ties by object slot (stable from
+    /// frame to frame). Reuses `out`'s storage.
     void GetCamerasByDepth(std::vector<Camera*>& out) const;
     /// Active, enabled virtual cameras (any order).
     const std::vector<VirtualCamera*>& virtualCameras() const { return virtualCameras_; }

@@ -135,19 +135,29 @@ void RenderWorld::Register(Renderer& r) {
 }
 
 void RenderWorld::Unregister(Renderer& r) {
-    auto index = [](auto& x) -> int32_t& { return x.worldIndex_; };
+    // Runs from ~Renderer too, so `r` is never cast down to its kind.
+    auto remove = [&r](auto& list) {
+        int32_t i = r.worldIndex_;
+        r.worldIndex_ = -1;
+        r.world_ = nullptr;
+        if (i < 0 || static_cast<size_t>(i) >= list.size() || static_cast<Renderer*>(list[i]) != &r)
+            return;
+        auto* last = list.back();
+        list[i] = last;
+        last->worldIndex_ = i;
+        list.pop_back();
+    };
     switch (r.kind()) {
         case RendererKind::Mesh:
-            detail::DenseRemove(meshRenderers_, static_cast<MeshRenderer&>(r), index);
+            remove(meshRenderers_);
             break;
         case RendererKind::SkinnedMesh:
-            detail::DenseRemove(skinned_, static_cast<SkinnedMeshRenderer&>(r), index);
+            remove(skinned_);
             break;
         case RendererKind::Line:
-            detail::DenseRemove(lines_, static_cast<LineRenderer&>(r), index);
+            remove(lines_);
             break;
     }
-    r.world_ = nullptr;
 }
 
 void RenderWorld::Register(ParticleEffect& e) {

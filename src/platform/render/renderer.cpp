@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/render/render_world.h"
+#include "platform/scene_object.h"
 #include "platform/time.h"
 
 namespace platform {
@@ -62,6 +63,13 @@ void Renderer::Flash(Color color, float seconds) {
 
 float Renderer::flashAmount() const {
     return Time::timeAsDouble() < flashEnd_ ? 1.f : 0.f;
+}
+
+void FlashInChildren(SceneObject& root, Color color, float seconds) {
+    for (const auto& c : root.components())
+        if (auto* r = dynamic_cast<Renderer*>(c.get())) r->Flash(color, seconds);
+    for (Transform* child : root.transform().children())
+        FlashInChildren(child->sceneObject(), color, seconds);
 }
 
 void Renderer::OnEnable() {

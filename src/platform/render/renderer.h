@@ -12,6 +12,7 @@
 namespace platform {
 
 class RenderWorld;
+class SceneObject;
 
 enum class RendererKind : uint8_t { Mesh, SkinnedMesh, Line };
 
@@ -69,5 +70,8 @@ private:
     RenderWorld* world_ = nullptr;
     int32_t worldIndex_ = -1;
 };
+
+/// Flashes every renderer on `root` and its descendants (a whole model: a box and its pieces).
+void FlashInChildren(SceneObject& root, Color color, float seconds);
 
 }  // namespace platform
