@@ -1,0 +1,63 @@
+#pragma once
+// A sound emitter on a scene object: a clip with volume, pitch and loop settings, played on a
+// voice of the audio backend. Audio runs on real time: the time scale never slows or pauses it.
+// A source stops when it is disabled, its object is deactivated or it is destroyed.
+#include "platform/audio/audio_backend.h"
+#include "platform/component.h"
+
+namespace platform {
+
+class AudioSystem;
+
+class AudioSource : public Behaviour {
+public:
+    AudioSource() = default;
+    ~AudioSource() override;
+
+    /// Starts playing when the source becomes enabled on an active object, if it has a clip.
+    bool playOnAwake = true;
+
+    const AudioClipPtr& clip() const { return clip_; }
+    /// A new clip takes effect at the next Play.
+    void SetClip(AudioClipPtr clip) { clip_ = std::move(clip); }
+    float volume() const { return volume_; }
+    /// Clamped to [0, 1]; applies at once to a playing sound.
+    void SetVolume(float volume);
+    float pitch() const { return pitch_; }
+    /// Clamped to [0, 3]; 0 holds the sound where it is.
+    void SetPitch(float pitch);
+    bool loop() const { return loop_; }
+    void SetLoop(bool loop);
+
+    /// Plays the clip from its beginning (restarting it when it already plays).
+    void Play();
+    void Stop();
+    bool isPlaying() const;
+    /// Seconds into the clip while playing, else 0.
+    float time() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    void OnAttached() override;
+    void OnDetached() override;
+
+private:
+    friend class AudioSystem;
+    /// The voice on the current backend, created on first use; 0 when there is none.
+    VoiceId Voice(bool create);
+    void ReleaseVoice();
+
+    AudioClipPtr clip_;
+    float volume_ = 1;
+    float pitch_ = 1;
+    bool loop_ = false;
+    bool warnedInactive_ = false;
+    VoiceId voice_ = 0;
+    uint32_t voiceBackend_ = 0;  // the backend generation voice_ belongs to
+    AudioSystem* system_ = nullptr;
+    int32_t systemIndex_ = -1;
+};
+
+}  // namespace platform
