@@ -16,7 +16,9 @@ namespace anim_test {
 
 using namespace platform;
 
-inline float TestWorldFrame() { return testing_support::TestWorld::kFrame; }
+inline float TestWorldFrame() {
+    return testing_support::TestWorld::kFrame;
+}
 
 inline std::shared_ptr<AnimationClip> MakeClip(std::string name, float length, bool loop) {
     return std::make_shared<AnimationClip>(std::move(name), length, loop);

@@ -10,7 +10,10 @@ using testing_support::TestWorld;
 namespace {
 
 ClipTrack Track(ClipInterpolation i) {
-    return ClipTrack{"", ClipProperty::LocalPosition, i, {{0, vec3(0)}, {1, vec3(2, 0, -2)}, {3, vec3(2, 4, 0)}}};
+    return ClipTrack{"",
+                     ClipProperty::LocalPosition,
+                     i,
+                     {{0, vec3(0)}, {1, vec3(2, 0, -2)}, {3, vec3(2, 4, 0)}}};
 }
 
 struct SampleCase {
@@ -29,21 +32,20 @@ TEST_P(TrackSampling, ValueAtTime) {
     EXPECT_NEAR(got.z, c.want.z, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clips, TrackSampling,
-    ::testing::Values(
-        // before and after the keys the ends hold
-        SampleCase{ClipInterpolation::Linear, -1, {0, 0, 0}},
-        SampleCase{ClipInterpolation::Smooth, 5, {2, 4, 0}},
-        // straight lines between keys
-        SampleCase{ClipInterpolation::Linear, 0.5f, {1, 0, -1}},
-        SampleCase{ClipInterpolation::Linear, 2, {2, 2, -1}},
-        // holding each key until the next
-        SampleCase{ClipInterpolation::Step, 0.99f, {0, 0, 0}},
-        SampleCase{ClipInterpolation::Step, 1.5f, {2, 0, -2}},
-        // smooth passes through the keys
-        SampleCase{ClipInterpolation::Smooth, 1, {2, 0, -2}},
-        SampleCase{ClipInterpolation::Smooth, 3, {2, 4, 0}}));
+INSTANTIATE_TEST_SUITE_P(Clips, TrackSampling,
+                         ::testing::Values(
+                             // before and after the keys the ends hold
+                             SampleCase{ClipInterpolation::Linear, -1, {0, 0, 0}},
+                             SampleCase{ClipInterpolation::Smooth, 5, {2, 4, 0}},
+                             // straight lines between keys
+                             SampleCase{ClipInterpolation::Linear, 0.5f, {1, 0, -1}},
+                             SampleCase{ClipInterpolation::Linear, 2, {2, 2, -1}},
+                             // holding each key until the next
+                             SampleCase{ClipInterpolation::Step, 0.99f, {0, 0, 0}},
+                             SampleCase{ClipInterpolation::Step, 1.5f, {2, 0, -2}},
+                             // smooth passes through the keys
+                             SampleCase{ClipInterpolation::Smooth, 1, {2, 0, -2}},
+                             SampleCase{ClipInterpolation::Smooth, 3, {2, 4, 0}}));
 
 TEST(Clips, SmoothTrackBendsWhereTheLinearOneIsStraight) {
     // x rises then stays: a smooth track overshoots toward the neighbour slope, linear does not

@@ -83,7 +83,8 @@ TEST(Curves, OutBackShapeOvershootsThenSettlesOnItsEndValuePastOne) {
 
 TEST(Curves, Factories) {
     AnimationCurve lin = AnimationCurve::Linear(1, 10, 3, 20);
-    for (float t : {1.f, 1.5f, 2.f, 2.75f, 3.f}) EXPECT_NEAR(lin.Evaluate(t), 10 + 5 * (t - 1), 1e-4f);
+    for (float t : {1.f, 1.5f, 2.f, 2.75f, 3.f})
+        EXPECT_NEAR(lin.Evaluate(t), 10 + 5 * (t - 1), 1e-4f);
     EXPECT_FLOAT_EQ(lin.Evaluate(0), 10);
     EXPECT_FLOAT_EQ(lin.Evaluate(4), 20);
 

@@ -146,7 +146,8 @@ TEST_F(Events, AnEventWithoutAHandlerLogsOnce) {
     world.log().Clear();
     world.StepSeconds(3.2f);
     int lines = 0;
-    for (const LogLine& l : world.log().lines()) lines += l.text.find("Nobody") != std::string::npos;
+    for (const LogLine& l : world.log().lines())
+        lines += l.text.find("Nobody") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
 
@@ -168,7 +169,8 @@ TEST_F(Events, AnAnimatorCreatedByAHandlerStartsOnTheNextFrame) {
     Animator* spawned = nullptr;
     SceneObject* world_model = &model;
     recorder.BindMessage("Mid", [&, world_model] {
-        if (!spawned) spawned = &world.Create("spawned", &world_model->transform()).AddComponent<Animator>(c);
+        if (!spawned)
+            spawned = &world.Create("spawned", &world_model->transform()).AddComponent<Animator>(c);
     });
     ASSERT_TRUE(world.StepUntil([&] { return spawned != nullptr; }, 1));
     EXPECT_FLOAT_EQ(spawned->normalizedTime(), 0);

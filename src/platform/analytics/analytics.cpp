@@ -41,10 +41,14 @@ void Append(const AnalyticsEvent& e) {
 
 const char* Analytics::KindName(AnalyticsEventKind kind) {
     switch (kind) {
-        case AnalyticsEventKind::LevelStarted: return "level_started";
-        case AnalyticsEventKind::LevelCompleted: return "level_completed";
-        case AnalyticsEventKind::LevelFailed: return "level_failed";
-        case AnalyticsEventKind::Custom: return "custom";
+        case AnalyticsEventKind::LevelStarted:
+            return "level_started";
+        case AnalyticsEventKind::LevelCompleted:
+            return "level_completed";
+        case AnalyticsEventKind::LevelFailed:
+            return "level_failed";
+        case AnalyticsEventKind::Custom:
+            return "custom";
     }
     return "custom";
 }
@@ -94,8 +98,14 @@ void Analytics::CustomEvent(std::string_view name, int value) {
     Report(AnalyticsEventKind::Custom, name, value);
 }
 
-const std::vector<AnalyticsEvent>& Analytics::recorded() { return State().recorded; }
-void Analytics::ClearRecorded() { State().recorded.clear(); }
-void Analytics::Reset() { State() = AnalyticsState{}; }
+const std::vector<AnalyticsEvent>& Analytics::recorded() {
+    return State().recorded;
+}
+void Analytics::ClearRecorded() {
+    State().recorded.clear();
+}
+void Analytics::Reset() {
+    State() = AnalyticsState{};
+}
 
 }  // namespace platform

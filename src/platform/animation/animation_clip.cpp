@@ -62,10 +62,9 @@ AnimationClip& AnimationClip::AddEvent(float time, std::string functionName) {
         time = std::clamp(time, 0.f, length_);
     }
     AnimationEvent e{time, std::move(functionName)};
-    auto at = std::upper_bound(events_.begin(), events_.end(), e,
-                               [](const AnimationEvent& a, const AnimationEvent& b) {
-                                   return a.time < b.time;
-                               });
+    auto at = std::upper_bound(
+        events_.begin(), events_.end(), e,
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     events_.insert(at, std::move(e));
     return *this;
 }
@@ -112,9 +111,15 @@ void AnimationClip::SampleOnto(Transform& root, float time) const {
         if (!t) continue;
         vec3 v = track.Sample(time);
         switch (track.property) {
-            case ClipProperty::LocalPosition: t->SetLocalPosition(v); break;
-            case ClipProperty::LocalRotation: t->SetLocalRotation(Euler(v)); break;
-            case ClipProperty::LocalScale: t->SetLocalScale(v); break;
+            case ClipProperty::LocalPosition:
+                t->SetLocalPosition(v);
+                break;
+            case ClipProperty::LocalRotation:
+                t->SetLocalRotation(Euler(v));
+                break;
+            case ClipProperty::LocalScale:
+                t->SetLocalScale(v);
+                break;
         }
     }
 }

@@ -6,9 +6,13 @@
 
 namespace platform {
 
-AnimationSystem::AnimationSystem() { events_.reserve(16); }
+AnimationSystem::AnimationSystem() {
+    events_.reserve(16);
+}
 
-AnimationSystem::~AnimationSystem() { OnSceneUnloaded(); }
+AnimationSystem::~AnimationSystem() {
+    OnSceneUnloaded();
+}
 
 void AnimationSystem::Register(Animator& a) {
     if (a.system_ == this) return;
@@ -46,7 +50,8 @@ void AnimationSystem::Update(float deltaTime, float unscaledDeltaTime) {
     for (size_t i = 0; i < count; ++i) {
         Animator* a = animators_[i];
         if (!a || a->destroyQueued() || !a->isActiveAndEnabled() || !a->controller_) continue;
-        float dt = a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime;
+        float dt =
+            a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime;
         dt *= a->speed > 0 ? a->speed : 0.f;
         events_.clear();
         a->Advance(dt, events_);
@@ -69,7 +74,8 @@ void AnimationSystem::Deliver(Animator& animator) {
             a->playGeneration_ != generation || keep->revision() != a->stateRevision_)
             return;
         const AnimationEvent& e = *events_[k];
-        if (!a->sceneObject().SendMessage(e.functionName) && a->FirstWarning("event", e.functionName))
+        if (!a->sceneObject().SendMessage(e.functionName) &&
+            a->FirstWarning("event", e.functionName))
             Log::Warning("Animator on '{}': animation event '{}' has no handler on its object",
                          a->name(), e.functionName);
     }

@@ -17,10 +17,14 @@ constexpr int64_t kMaxPassesPerFrame = 32;
 
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -31,7 +35,9 @@ const std::string& EmptyName() {
 }
 }  // namespace
 
-Animator::Animator(AnimatorControllerPtr controller) { SetController(std::move(controller)); }
+Animator::Animator(AnimatorControllerPtr controller) {
+    SetController(std::move(controller));
+}
 
 Animator::~Animator() {
     if (system_) system_->Unregister(*this);
@@ -77,7 +83,9 @@ void Animator::EnsureState() {
     if (controller_ && stateRevision_ != controller_->revision()) ResetState();
 }
 
-void Animator::Rebind() { bound_ = false; }
+void Animator::Rebind() {
+    bound_ = false;
+}
 
 void Animator::BindTransforms() {
     bound_ = true;
@@ -104,8 +112,13 @@ void Animator::BindTransforms() {
                     break;
                 }
             if (found < 0) {
-                Channel ch{Ref<Transform>(t), track.property, vec3(0), t->localRotation(),
-                           vec4(0), 0, false};
+                Channel ch{Ref<Transform>(t),
+                           track.property,
+                           vec3(0),
+                           t->localRotation(),
+                           vec4(0),
+                           0,
+                           false};
                 if (track.property == ClipProperty::LocalPosition) ch.rest = t->localPosition();
                 if (track.property == ClipProperty::LocalScale) ch.rest = t->localScale();
                 channels_.push_back(ch);
@@ -115,7 +128,8 @@ void Animator::BindTransforms() {
         }
     }
     size_t maxChildren = 1;
-    for (const AnimatorState& s : c.states()) maxChildren = std::max(maxChildren, s.children.size());
+    for (const AnimatorState& s : c.states())
+        maxChildren = std::max(maxChildren, s.children.size());
     current_.weights.assign(maxChildren, 0.f);
     previous_.weights.assign(maxChildren, 0.f);
 }
@@ -353,16 +367,29 @@ void Animator::CollectEvents(Playback& pb, std::vector<const AnimationEvent*>& o
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const ParamValue& v = params_[c.parameter];
-        const bool isInt = controller_->parameters()[c.parameter].type == AnimatorParameterType::Int;
+        const bool isInt =
+            controller_->parameters()[c.parameter].type == AnimatorParameterType::Int;
         const float number = isInt ? static_cast<float>(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = v.b; break;
-            case AnimatorConditionMode::IfNot: ok = !v.b; break;
-            case AnimatorConditionMode::Greater: ok = number > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = number < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = v.i == static_cast<int>(c.threshold); break;
-            case AnimatorConditionMode::NotEqual: ok = v.i != static_cast<int>(c.threshold); break;
+            case AnimatorConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = number > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = number < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v.i == static_cast<int>(c.threshold);
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v.i != static_cast<int>(c.threshold);
+                break;
         }
         if (!ok) return false;
     }
@@ -451,7 +478,8 @@ void Animator::Accumulate(const Playback& pb, float weight) {
         return;
     }
     for (size_t i = 0; i < s.children.size() && i < pb.weights.size(); ++i)
-        if (pb.weights[i] > 0) AccumulateClip(s.children[i].clip, pb.time, loop, weight * pb.weights[i]);
+        if (pb.weights[i] > 0)
+            AccumulateClip(s.children[i].clip, pb.time, loop, weight * pb.weights[i]);
 }
 
 void Animator::SamplePose() {

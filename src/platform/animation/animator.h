@@ -73,12 +73,12 @@ private:
     };
     struct Playback {
         int state = -1;
-        double time = 0;      // normalized, at the end of this frame's advance
-        double prev = 0;      // normalized, at its start
+        double time = 0;              // normalized, at the end of this frame's advance
+        double prev = 0;              // normalized, at its start
         bool inclusive = true;        // the next window includes its start (state just entered)
         bool windowInclusive = true;  // the window just stepped included its start
-        int dominant = -1;    // the clip whose events fire (heaviest blend child)
-        std::vector<float> weights;  // per blend child, sized at bind
+        int dominant = -1;            // the clip whose events fire (heaviest blend child)
+        std::vector<float> weights;   // per blend child, sized at bind
     };
     /// One (transform, property) pair written by the clips.
     struct Channel {
@@ -125,7 +125,7 @@ private:
     /// are dropped.
     uint32_t playGeneration_ = 0;
     std::vector<Channel> channels_;
-    std::vector<int32_t> trackChannel_;     // per track of each controller clip, -1 unbound
+    std::vector<int32_t> trackChannel_;      // per track of each controller clip, -1 unbound
     std::vector<uint32_t> clipTrackOffset_;  // first entry in trackChannel_ per clip
     mutable std::vector<std::string> warned_;
 

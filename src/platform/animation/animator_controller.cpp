@@ -10,10 +10,14 @@ namespace platform {
 namespace {
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -22,12 +26,16 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     using M = AnimatorConditionMode;
     using T = AnimatorParameterType;
     switch (mode) {
-        case M::If: return type == T::Bool || type == T::Trigger;
-        case M::IfNot: return type == T::Bool;
+        case M::If:
+            return type == T::Bool || type == T::Trigger;
+        case M::IfNot:
+            return type == T::Bool;
         case M::Greater:
-        case M::Less: return type == T::Float || type == T::Int;
+        case M::Less:
+            return type == T::Float || type == T::Int;
         case M::Equals:
-        case M::NotEqual: return type == T::Int;
+        case M::NotEqual:
+            return type == T::Int;
     }
     return false;
 }
@@ -163,8 +171,8 @@ TransitionBuilder AnimatorController::AddTransitionRecord(int from, int to,
     t.from = from;
     t.to = to;
     if (to < 0 || (from < 0 && !fromName.empty())) {
-        Log::Error("AnimatorController '{}': transition '{}' -> '{}' names an unknown state",
-                   name_, fromName.empty() ? "any" : fromName, toName);
+        Log::Error("AnimatorController '{}': transition '{}' -> '{}' names an unknown state", name_,
+                   fromName.empty() ? "any" : fromName, toName);
         t.valid = false;
     }
     transitions_.push_back(std::move(t));

@@ -21,7 +21,7 @@ void AudioSource::OnDetached() {
     if (system_) system_->Unregister(*this);
 }
 
-VoiceId AudioSource::Voice(bool create) {
+VoiceId AudioSource::EnsureVoice(bool create) {
     if (!system_) return 0;
     if (voice_ && voiceBackend_ != system_->backendGeneration()) voice_ = 0;  // backend replaced
     if (!voice_ && create) {
@@ -45,17 +45,17 @@ void AudioSource::ReleaseVoice() {
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
-    if (VoiceId v = Voice(false)) system_->backend().SetVolume(v, volume_);
+    if (VoiceId v = EnsureVoice(false)) system_->backend().SetVolume(v, volume_);
 }
 
 void AudioSource::SetPitch(float pitch) {
     pitch_ = std::isfinite(pitch) ? std::clamp(pitch, 0.f, 3.f) : 1.f;
-    if (VoiceId v = Voice(false)) system_->backend().SetPitch(v, pitch_);
+    if (VoiceId v = EnsureVoice(false)) system_->backend().SetPitch(v, pitch_);
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    if (VoiceId v = Voice(false)) system_->backend().SetLoop(v, loop_);
+    if (VoiceId v = EnsureVoice(false)) system_->backend().SetLoop(v, loop_);
 }
 
 void AudioSource::Play() {
@@ -67,16 +67,20 @@ void AudioSource::Play() {
         return;
     }
     if (!clip_) return;
-    if (VoiceId v = Voice(true)) system_->backend().Play(v, clip_);
+    if (VoiceId v = EnsureVoice(true)) system_->backend().Play(v, clip_);
 }
 
 void AudioSource::Stop() {
-    if (VoiceId v = Voice(false)) system_->backend().Stop(v);
+    if (VoiceId v = EnsureVoice(false)) system_->backend().Stop(v);
 }
 
 bool AudioSource::isPlaying() const {
     return system_ && voice_ && voiceBackend_ == system_->backendGeneration() &&
            system_->backend().IsPlaying(voice_);
+}
+
+VoiceId AudioSource::voice() const {
+    return system_ && voiceBackend_ == system_->backendGeneration() ? voice_ : 0;
 }
 
 float AudioSource::time() const {
@@ -88,6 +92,8 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip_) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 }  // namespace platform

@@ -35,6 +35,9 @@ public:
     bool isPlaying() const;
     /// Seconds into the clip while playing, else 0.
     float time() const;
+    /// The backend voice this source plays on (0 before its first Play or after a backend
+    /// change).
+    VoiceId voice() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -46,7 +49,7 @@ protected:
 private:
     friend class AudioSystem;
     /// The voice on the current backend, created on first use; 0 when there is none.
-    VoiceId Voice(bool create);
+    VoiceId EnsureVoice(bool create);
     void ReleaseVoice();
 
     AudioClipPtr clip_;

@@ -25,20 +25,29 @@ float SaneSeconds(std::string_view name, float seconds) {
     return seconds;
 }
 
-float SaneFrequency(float hz) { return std::isfinite(hz) ? std::clamp(hz, 1.f, 20000.f) : 440.f; }
-float SaneVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.5f; }
+float SaneFrequency(float hz) {
+    return std::isfinite(hz) ? std::clamp(hz, 1.f, 20000.f) : 440.f;
+}
+float SaneVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.5f;
+}
 
-size_t SampleCount(float seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
+size_t SampleCount(float seconds) {
+    return static_cast<size_t>(std::lround(seconds * kRate));
+}
 
 // One period of the wave at phase in cycles [0, 1).
 float Wave(Waveform w, double phase) {
     phase -= std::floor(phase);
     switch (w) {
-        case Waveform::Sine: return static_cast<float>(std::sin(kTwoPi * phase));
-        case Waveform::Square: return phase < 0.5 ? 1.f : -1.f;
+        case Waveform::Sine:
+            return static_cast<float>(std::sin(kTwoPi * phase));
+        case Waveform::Square:
+            return phase < 0.5 ? 1.f : -1.f;
         case Waveform::Triangle:
             return static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
-        case Waveform::Saw: return static_cast<float>(2 * phase - 1);
+        case Waveform::Saw:
+            return static_cast<float>(2 * phase - 1);
     }
     return 0;
 }
@@ -62,7 +71,8 @@ float NoteFrequency(int midiNote) {
 }
 
 float EnvelopeGain(const Envelope& env, float t, float duration) {
-    float a = std::max(env.attack, 0.f), d = std::max(env.decay, 0.f), r = std::max(env.release, 0.f);
+    float a = std::max(env.attack, 0.f), d = std::max(env.decay, 0.f),
+          r = std::max(env.release, 0.f);
     const float sustain = std::clamp(env.sustain, 0.f, 1.f);
     const float total = a + d + r;
     if (total > duration && total > 0) {

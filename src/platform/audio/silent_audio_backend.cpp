@@ -105,7 +105,9 @@ void SilentAudioBackend::Update(float unscaledDelta) {
     }
 }
 
-size_t SilentAudioBackend::voiceCount() const { return voices_.size() - free_.size(); }
+size_t SilentAudioBackend::voiceCount() const {
+    return voices_.size() - free_.size();
+}
 
 float SilentAudioBackend::VolumeOf(VoiceId id) const {
     const Voice* v = Find(id);

@@ -14,8 +14,12 @@ HapticsState& State() {
 }
 }  // namespace
 
-void Haptics::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Haptics::enabled() { return State().enabled; }
+void Haptics::SetEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool Haptics::enabled() {
+    return State().enabled;
+}
 
 void Haptics::Selection() {
     HapticsState& s = State();
@@ -24,11 +28,17 @@ void Haptics::Selection() {
     if (s.backend) s.backend(HapticPulse::Selection);
 }
 
-int Haptics::selectionCount() { return State().selections; }
-void Haptics::ResetCounters() { State().selections = 0; }
+int Haptics::selectionCount() {
+    return State().selections;
+}
+void Haptics::ResetCounters() {
+    State().selections = 0;
+}
 void Haptics::SetBackend(std::function<void(HapticPulse)> pulse) {
     State().backend = std::move(pulse);
 }
-void Haptics::Reset() { State() = HapticsState{}; }
+void Haptics::Reset() {
+    State() = HapticsState{};
+}
 
 }  // namespace platform
