@@ -100,19 +100,30 @@ TEST_F(Events, AHandlerThatRedrivesTheAnimatorCutsTheRestOfItsFrame) {
     EXPECT_TRUE(animator.IsInState("B"));
 }
 
-TEST_F(Events, AHandlerMayDestroyTheAnimatedObjectOutright) {
+TEST_F(Events, AHandlerThatDestroysTheAnimatorOrItsObjectEndsTheDelivery) {
     auto a = MakeClip("a", 1, false);
     a->AddEvent(0.5f, "Die").AddEvent(0.5f, "After");
     auto c = std::make_shared<AnimatorController>();
     c->AddState("A", a);
-    Use(c);
-    int after = 0;
-    SceneObject* m = &model;
-    recorder.BindMessage("Die", [m] { DestroyImmediate(m); });
-    world.Create("bystander").AddComponent<EventRecorder>().BindMessage("After", [&] { ++after; });
-    world.StepSeconds(1);
-    EXPECT_EQ(after, 0);
-    EXPECT_EQ(system().animatorCount(), 0u);
+    // at once (the component) and deferred (the whole object): no later event either way
+    for (bool immediate : {true, false}) {
+        SceneObject& m = world.Create("model");
+        auto& r = m.AddComponent<EventRecorder>();
+        Animator& anim = m.AddComponent<Animator>(c);
+        int after = 0;
+        r.BindMessage("After", [&after] { ++after; });
+        r.BindMessage("Die", [&anim, &m, immediate] {
+            if (immediate)
+                DestroyImmediate(&anim);
+            else
+                Destroy(m);
+        });
+        Ref<SceneObject> alive(m);
+        world.StepSeconds(1);
+        EXPECT_EQ(after, 0) << (immediate ? "DestroyImmediate(animator)" : "Destroy(object)");
+        EXPECT_EQ(alive ? alive->GetComponent<Animator>() : nullptr, nullptr);
+    }
+    EXPECT_EQ(system().animatorCount(), 1u) << "only the fixture's own animator is left";
 }
 
 TEST_F(Events, EventsAtTheStartOfAStateFireOnEntry) {

@@ -26,32 +26,43 @@ public:
     explicit Animator(AnimatorControllerPtr controller);
     ~Animator() override;
 
+    /// The clock it advances on.
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
     /// Multiplies the speed of every state (0 or above).
     float speed = 1;
 
     /// Starts the controller's default state with the parameters at their defaults.
     void SetController(AnimatorControllerPtr controller);
+    /// The shared controller, or nullptr.
     const AnimatorControllerPtr& controller() const { return controller_; }
 
     // Parameters. A name the controller lacks, or of another type, logs once and does nothing.
+    /// Sets a bool parameter.
     void SetBool(std::string_view name, bool value);
+    /// Sets a float parameter (a non-finite value is taken as 0).
     void SetFloat(std::string_view name, float value);
+    /// Sets an int parameter.
     void SetInteger(std::string_view name, int value);
     /// Sets a trigger; it stays set until a transition that tests it is taken.
     void SetTrigger(std::string_view name);
+    /// Clears a trigger that no transition has consumed yet.
     void ResetTrigger(std::string_view name);
     /// A bool's value, or whether a trigger is set.
     bool GetBool(std::string_view name) const;
+    /// A float's value (0 for an unknown name).
     float GetFloat(std::string_view name) const;
+    /// An int's value (0 for an unknown name).
     int GetInteger(std::string_view name) const;
+    /// True when the controller declares the parameter (no log line either way).
     bool HasParameter(std::string_view name) const;
 
     /// The playing state (during a cross-fade, the state faded into); "" without a controller.
     const std::string& currentStateName() const;
+    /// currentStateName() == name.
     bool IsInState(std::string_view name) const { return currentStateName() == name; }
     /// Time in the playing state in loops of its clip (1 = one full pass; grows past 1).
     float normalizedTime() const { return static_cast<float>(current_.time); }
+    /// True while a cross-fade runs.
     bool isInTransition() const { return fading_; }
     /// Jumps to a state at once (no cross-fade), at `normalizedTime`.
     void Play(std::string_view stateName, float normalizedTime = 0);

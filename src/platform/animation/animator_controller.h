@@ -78,17 +78,25 @@ class AnimatorController;
 /// controller is built further: it names the transition by index).
 class TransitionBuilder {
 public:
+    /// A bool is true or a trigger is set.
     TransitionBuilder& If(std::string_view boolOrTrigger);
+    /// A bool is false.
     TransitionBuilder& IfNot(std::string_view boolName);
+    /// A float or int is above the threshold.
     TransitionBuilder& Greater(std::string_view parameter, float threshold);
+    /// A float or int is below the threshold.
     TransitionBuilder& Less(std::string_view parameter, float threshold);
+    /// An int equals the value.
     TransitionBuilder& Equals(std::string_view intName, int value);
+    /// An int differs from the value.
     TransitionBuilder& NotEqual(std::string_view intName, int value);
     /// Waits until the source state's normalized time reaches `normalizedTime`.
     TransitionBuilder& ExitTime(float normalizedTime);
     /// Cross-fade duration in seconds.
     TransitionBuilder& Duration(float seconds);
+    /// Any-state transitions: whether it may restart the state it leads to (default: no).
     TransitionBuilder& CanTransitionToSelf(bool allow);
+    /// The transition's index in the controller's transitions().
     int index() const { return index_; }
 
 private:

@@ -17,21 +17,28 @@ public:
     /// Starts playing when the source becomes enabled on an active object, if it has a clip.
     bool playOnAwake = true;
 
+    /// The clip played by Play (nullptr: none).
     const AudioClipPtr& clip() const { return clip_; }
     /// A new clip takes effect at the next Play.
     void SetClip(AudioClipPtr clip) { clip_ = std::move(clip); }
+    /// Volume in [0, 1].
     float volume() const { return volume_; }
     /// Clamped to [0, 1]; applies at once to a playing sound.
     void SetVolume(float volume);
+    /// Playback rate (1 = the clip's own pitch).
     float pitch() const { return pitch_; }
     /// Clamped to [0, 3]; 0 holds the sound where it is.
     void SetPitch(float pitch);
+    /// Whether the clip starts over at its end.
     bool loop() const { return loop_; }
+    /// Applies at once to a playing sound.
     void SetLoop(bool loop);
 
     /// Plays the clip from its beginning (restarting it when it already plays).
     void Play();
+    /// Stops the sound (nothing when it does not play).
     void Stop();
+    /// True from Play until Stop or the end of a non-looping clip.
     bool isPlaying() const;
     /// Seconds into the clip while playing, else 0.
     float time() const;
