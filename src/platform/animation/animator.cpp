@@ -357,7 +357,8 @@ void Animator::CollectEvents(Playback& pb, std::vector<const AnimationEvent*>& o
     int64_t first = static_cast<int64_t>(std::floor(from / length));
     const int64_t last = static_cast<int64_t>(std::floor(to / length));
     if (last - first >= kMaxPassesPerFrame) first = last - kMaxPassesPerFrame + 1;
-    for (int64_t k = std::max<int64_t>(first, 0); k <= last; ++k) {
+    // one pass early as well: `from / length` may round up across a pass boundary
+    for (int64_t k = std::max<int64_t>(first - 1, 0); k <= last; ++k) {
         const double base = static_cast<double>(k) * length;
         for (const AnimationEvent& e : clip.events())
             if (inWindow(base + e.time)) out.push_back(&e);
