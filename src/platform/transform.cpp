@@ -226,7 +226,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 // ---- RectTransform ----
 
 namespace {
-const RectTransform* AsRect(const Transform* t) { return dynamic_cast<const RectTransform*>(t); }
+const RectTransform* AsRect(const Transform* t) {
+    return dynamic_cast<const RectTransform*>(t);
+}
 
 vec2 RectSizeOf(const Transform* t) {
     const RectTransform* r = AsRect(t);
@@ -234,7 +236,9 @@ vec2 RectSizeOf(const Transform* t) {
 }
 }  // namespace
 
-vec2 RectTransform::parentSize() const { return RectSizeOf(parent()); }
+vec2 RectTransform::parentSize() const {
+    return RectSizeOf(parent());
+}
 
 vec2 RectTransform::anchorReference() const {
     const RectTransform* p = AsRect(parent());
@@ -243,7 +247,9 @@ vec2 RectTransform::anchorReference() const {
     return (a - p->pivot()) * p->rectSize();
 }
 
-vec2 RectTransform::rectSize() const { return sizeDelta_ + (anchorMax_ - anchorMin_) * parentSize(); }
+vec2 RectTransform::rectSize() const {
+    return sizeDelta_ + (anchorMax_ - anchorMin_) * parentSize();
+}
 
 Rect RectTransform::rect() const {
     vec2 s = rectSize();
@@ -292,8 +298,12 @@ void RectTransform::OnParentChanged(Transform* oldParent, bool worldPositionStay
     NotifyChildren();
 }
 
-void RectTransform::SetAnchorMin(vec2 a) { SetAnchors(a, anchorMax_); }
-void RectTransform::SetAnchorMax(vec2 a) { SetAnchors(anchorMin_, a); }
+void RectTransform::SetAnchorMin(vec2 a) {
+    SetAnchors(a, anchorMax_);
+}
+void RectTransform::SetAnchorMax(vec2 a) {
+    SetAnchors(anchorMin_, a);
+}
 
 void RectTransform::SetAnchors(vec2 min, vec2 max) {
     if (min == anchorMin_ && max == anchorMax_) return;

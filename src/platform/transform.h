@@ -110,7 +110,9 @@ struct Rect {
     vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     vec2 size() const { return {width, height}; }
     /// Inclusive on every edge.
-    bool Contains(vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool Contains(vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

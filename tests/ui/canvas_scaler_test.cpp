@@ -41,15 +41,16 @@ TEST(CanvasScaler, ReferenceResolutionsByAspectGiveTheExpectedCanvas) {
         vec2 size = canvas.rectTransform()->rectSize();
         EXPECT_NEAR(size.x, c.canvas.x, 0.05f);
         EXPECT_NEAR(size.y, c.canvas.y, 0.05f);
-        EXPECT_NEAR(canvas.scaleFactor() * size.x, c.width, 0.01f) << "the canvas covers the screen";
+        EXPECT_NEAR(canvas.scaleFactor() * size.x, c.width, 0.01f)
+            << "the canvas covers the screen";
     }
 }
 
 TEST(CanvasScaler, HalfMatchBlendsTheTwoRatiosGeometrically) {
     // width ratio 0.5, height ratio 2: the log-space midpoint is 1
     EXPECT_NEAR(CanvasScaler::ScaleFactorFor({500, 2000}, {1000, 1000}, 0.5f), 1.f, 1e-5f);
-    EXPECT_NEAR(CanvasScaler::ScaleFactorFor({500, 2000}, {1000, 1000}, 0.25f),
-                std::exp2(-0.5f), 1e-5f);
+    EXPECT_NEAR(CanvasScaler::ScaleFactorFor({500, 2000}, {1000, 1000}, 0.25f), std::exp2(-0.5f),
+                1e-5f);
     // out-of-range match is clamped; unusable sizes give 1 instead of inf or NaN
     EXPECT_NEAR(CanvasScaler::ScaleFactorFor({500, 2000}, {1000, 1000}, 7), 2.f, 1e-5f);
     EXPECT_EQ(CanvasScaler::ScaleFactorFor({500, 2000}, {0, 1000}, 0), 1.f);

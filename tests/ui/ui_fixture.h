@@ -2,17 +2,7 @@
 // A headless world with one overlay canvas at one canvas unit per pixel, so that pixel
 // (x, y) is canvas point (x - W/2, y - H/2), and pointer helpers that go through the engine.
 #include "platform/core.h"
-#include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/canvas_scaler.h"
-#include "platform/ui/event_trigger.h"
-#include "platform/ui/image.h"
-#include "platform/ui/layout_group.h"
-#include "platform/ui/scroll_view.h"
-#include "platform/ui/slider.h"
-#include "platform/ui/text_label.h"
-#include "platform/ui/ui_builder.h"
-#include "platform/ui/ui_system.h"
+#include "platform/ui/ui.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>

@@ -55,8 +55,9 @@ void Button::ApplyState() {
             break;
         case Transition::SpriteSwap:
             if (auto* image = dynamic_cast<Image*>(g))
-                image->SetOverrideSprite(disabled ? disabledSprite : pressed_ ? pressedSprite
-                                                                             : Sprite());
+                image->SetOverrideSprite(disabled   ? disabledSprite
+                                         : pressed_ ? pressedSprite
+                                                    : Sprite());
             break;
         case Transition::None:
             break;

@@ -12,12 +12,16 @@ namespace platform {
 namespace {
 uint64_t g_canvasSerial = 0;
 
-vec2 ScreenSize() { return vec2(Screen::width(), Screen::height()); }
+vec2 ScreenSize() {
+    return vec2(Screen::width(), Screen::height());
+}
 }  // namespace
 
 Canvas::Canvas() : serial_(++g_canvasSerial) {}
 
-RectTransform* Canvas::rectTransform() const { return sceneObject().rectTransform(); }
+RectTransform* Canvas::rectTransform() const {
+    return sceneObject().rectTransform();
+}
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent())

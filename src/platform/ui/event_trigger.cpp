@@ -17,9 +17,15 @@ uint8_t EventTrigger::pointerEvents() const {
     uint8_t mask = 0;
     for (const Entry& e : triggers) {
         switch (e.eventID) {
-            case EventTriggerType::PointerDown: mask |= kPointerDownEvent; break;
-            case EventTriggerType::PointerUp: mask |= kPointerUpEvent; break;
-            case EventTriggerType::PointerClick: mask |= kPointerClickEvent; break;
+            case EventTriggerType::PointerDown:
+                mask |= kPointerDownEvent;
+                break;
+            case EventTriggerType::PointerUp:
+                mask |= kPointerUpEvent;
+                break;
+            case EventTriggerType::PointerClick:
+                mask |= kPointerClickEvent;
+                break;
         }
     }
     return mask;

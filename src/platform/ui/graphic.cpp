@@ -9,6 +9,8 @@ Color Graphic::drawColor() const {
             color.a * stateTint_.a};
 }
 
-RectTransform* Graphic::rectTransform() const { return sceneObject().rectTransform(); }
+RectTransform* Graphic::rectTransform() const {
+    return sceneObject().rectTransform();
+}
 
 }  // namespace platform

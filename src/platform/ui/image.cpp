@@ -2,6 +2,8 @@
 
 namespace platform {
 
-void Image::SetFillAmount(float amount) { fillAmount_ = amount == amount ? Clamp01(amount) : 0; }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = amount == amount ? Clamp01(amount) : 0;
+}
 
 }  // namespace platform

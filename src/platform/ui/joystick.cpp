@@ -40,7 +40,9 @@ float Joystick::radiusPixels() const {
     return Screen::width() * 0.1f;
 }
 
-void Joystick::LateUpdate() { PlaceVisuals(); }
+void Joystick::LateUpdate() {
+    PlaceVisuals();
+}
 
 void Joystick::PlaceVisuals() {
     Image* bg = background.get();

@@ -26,7 +26,9 @@ void Place(RectTransform& child, vec2 topLeft, vec2 size) {
 }
 }  // namespace
 
-void LayoutGroup::OnEnable() { Engine::current().ui().RegisterLayout(*this); }
+void LayoutGroup::OnEnable() {
+    Engine::current().ui().RegisterLayout(*this);
+}
 void LayoutGroup::OnDisable() {
     if (Engine* e = Engine::currentOrNull()) e->ui().UnregisterLayout(*this);
 }

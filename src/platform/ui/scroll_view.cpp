@@ -156,7 +156,8 @@ void ScrollView::LateUpdate() {
         for (int i = 0; i < 2; ++i) {
             if (movementType == MovementType::Elastic && offset[i] != 0) {
                 float speed = velocity_[i];
-                position[i] = SmoothDamp(position[i], position[i] + offset[i], speed, elasticity, dt);
+                position[i] =
+                    SmoothDamp(position[i], position[i] + offset[i], speed, elasticity, dt);
                 velocity_[i] = std::abs(speed) < 1 ? 0 : speed;
             } else if (inertia) {
                 velocity_[i] *= std::pow(decelerationRate, dt);
@@ -210,14 +211,23 @@ void ScrollView::SetNormalizedPosition(float value, int axis) {
     onValueChanged.Invoke();
 }
 
-float ScrollView::verticalNormalizedPosition() const { return NormalizedPosition(1); }
-void ScrollView::SetVerticalNormalizedPosition(float v) { SetNormalizedPosition(v, 1); }
-float ScrollView::horizontalNormalizedPosition() const { return NormalizedPosition(0); }
-void ScrollView::SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }
+float ScrollView::verticalNormalizedPosition() const {
+    return NormalizedPosition(1);
+}
+void ScrollView::SetVerticalNormalizedPosition(float v) {
+    SetNormalizedPosition(v, 1);
+}
+float ScrollView::horizontalNormalizedPosition() const {
+    return NormalizedPosition(0);
+}
+void ScrollView::SetHorizontalNormalizedPosition(float v) {
+    SetNormalizedPosition(v, 0);
+}
 
 void ScrollView::RebuildContentLayout() const {
     if (RectTransform* c = content.get())
-        if (auto* layout = c->sceneObject().GetComponent<LayoutGroup>(); layout && layout->enabled())
+        if (auto* layout = c->sceneObject().GetComponent<LayoutGroup>();
+            layout && layout->enabled())
             layout->Rebuild();
 }
 

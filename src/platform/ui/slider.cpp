@@ -25,8 +25,12 @@ void Slider::Set(float v, bool notify) {
     if (notify) onValueChanged.Invoke();
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::SetMinValue(float v) {
     if (v == minValue_) return;
@@ -59,7 +63,9 @@ float Slider::normalizedValue() const {
     return Clamp01((value_ - minValue_) / (maxValue_ - minValue_));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue_ + (maxValue_ - minValue_) * t); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(minValue_ + (maxValue_ - minValue_) * t);
+}
 
 bool Slider::reversed() const {
     return direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;

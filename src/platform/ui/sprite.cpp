@@ -1,6 +1,5 @@
 #include "platform/ui/sprite.h"
 
-
 #include <array>
 #include <deque>
 #include <string>
@@ -62,11 +61,10 @@ const SpriteDesc& Sprite::desc() const {
 
 std::string_view ShapeName(SpriteShape shape) {
     static constexpr std::array<std::string_view, static_cast<size_t>(SpriteShape::Count)> names{
-        "rect",   "rounded_rect", "circle", "pill",  "ring",    "star",        "heart",
-        "coin",   "gem",          "diamond", "cube", "sword",   "gun",         "lock",
-        "speaker", "speaker_off", "pause",  "play",  "gear",    "arrow",       "check",
-        "cross",  "plus",         "shield", "bolt",  "clock",   "smile",       "frown",
-        "hand",   "vibrate",      "bell",   "card"};
+        "rect",  "rounded_rect", "circle", "pill",  "ring",  "star",    "heart",   "coin",
+        "gem",   "diamond",      "cube",   "sword", "gun",   "lock",    "speaker", "speaker_off",
+        "pause", "play",         "gear",   "arrow", "check", "cross",   "plus",    "shield",
+        "bolt",  "clock",        "smile",  "frown", "hand",  "vibrate", "bell",    "card"};
     size_t i = static_cast<size_t>(shape);
     return i < names.size() ? names[i] : std::string_view("unknown");
 }

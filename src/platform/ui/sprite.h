@@ -20,31 +20,31 @@ enum class SpriteShape : uint8_t {
     Ring,         ///< circle outline (`thickness`)
     Star,         ///< five-pointed star
     Heart,
-    Coin,         ///< disc with an inner ring in the detail colour
-    Gem,          ///< cut gemstone, facets in the detail colour
-    Diamond,      ///< rhombus standing on a point
-    Cube,         ///< isometric cube, top face lighter
-    Sword,        ///< blade pointing up-right with a cross guard
-    Gun,          ///< pistol side view, barrel to the right
-    Lock,         ///< padlock: body with a shackle
-    Speaker,      ///< speaker with sound waves
-    SpeakerOff,   ///< speaker with a cross
-    Pause,        ///< two vertical bars
-    Play,         ///< triangle pointing right
-    Gear,         ///< cog wheel
-    Arrow,        ///< arrow pointing along `angle` (0 = right, counter-clockwise degrees)
-    Check,        ///< tick mark
-    Cross,        ///< X mark
+    Coin,        ///< disc with an inner ring in the detail colour
+    Gem,         ///< cut gemstone, facets in the detail colour
+    Diamond,     ///< rhombus standing on a point
+    Cube,        ///< isometric cube, top face lighter
+    Sword,       ///< blade pointing up-right with a cross guard
+    Gun,         ///< pistol side view, barrel to the right
+    Lock,        ///< padlock: body with a shackle
+    Speaker,     ///< speaker with sound waves
+    SpeakerOff,  ///< speaker with a cross
+    Pause,       ///< two vertical bars
+    Play,        ///< triangle pointing right
+    Gear,        ///< cog wheel
+    Arrow,       ///< arrow pointing along `angle` (0 = right, counter-clockwise degrees)
+    Check,       ///< tick mark
+    Cross,       ///< X mark
     Plus,
     Shield,
-    Bolt,         ///< lightning bolt
-    Clock,        ///< clock face with hands
-    Smile,        ///< happy face
-    Frown,        ///< sad face
-    Hand,         ///< open hand, fingers up
-    Vibrate,      ///< phone with shake marks
+    Bolt,     ///< lightning bolt
+    Clock,    ///< clock face with hands
+    Smile,    ///< happy face
+    Frown,    ///< sad face
+    Hand,     ///< open hand, fingers up
+    Vibrate,  ///< phone with shake marks
     Bell,
-    Card,         ///< upright playing card with a frame in the detail colour
+    Card,  ///< upright playing card with a frame in the detail colour
     Count
 };
 
@@ -79,8 +79,7 @@ public:
     /// replaces its description, so every image showing it changes with it.
     static Sprite Create(SpriteDesc desc);
     /// Shorthand for the common case: a shape in a colour with an optional glyph.
-    static Sprite Create(std::string name, SpriteShape shape, Color color,
-                         std::string glyph = {});
+    static Sprite Create(std::string name, SpriteShape shape, Color color, std::string glyph = {});
     /// The sprite registered under `name`, or none.
     static Sprite Find(std::string_view name);
 

@@ -89,8 +89,8 @@ Button& CreateUIButton(Scene& scene, std::string name, Transform& parent, vec2 s
     Image& image = CreateUIImage(scene, std::move(name), parent, size, UIRoundedSprite(), color);
     Button& button = image.sceneObject().AddComponent<Button>();
     button.targetGraphic = &image;
-    TextLabel& text = CreateUIText(scene, "Label", image.transform(), vec2(0), std::move(label),
-                                   size.y * 0.45f);
+    TextLabel& text =
+        CreateUIText(scene, "Label", image.transform(), vec2(0), std::move(label), size.y * 0.45f);
     text.rectTransform()->StretchToParent(size.y * 0.15f, size.y * 0.15f, 0, 0);
     text.autoSize = true;
     text.fontSizeMax = size.y * 0.45f;
@@ -117,8 +117,8 @@ Slider& CreateUISlider(Scene& scene, std::string name, Transform& parent, vec2 s
     if (withHandle) {
         RectTransform& slide = NewRect(scene, "Handle Slide Area", &root);
         slide.StretchToParent(size.y * 0.5f, size.y * 0.5f, 0, 0);
-        Image& knob = CreateUIImage(scene, "Handle", slide, vec2(size.y * 1.4f), UICircleSprite(),
-                                    kKnob);
+        Image& knob =
+            CreateUIImage(scene, "Handle", slide, vec2(size.y * 1.4f), UICircleSprite(), kKnob);
         knob.rectTransform()->SetSizeDelta(vec2(size.y * 1.4f, size.y * 0.4f));
         slider.handleRect = knob.rectTransform();
     } else {
@@ -146,11 +146,11 @@ ScrollView& CreateUIScrollView(Scene& scene, std::string name, Transform& parent
 
 Joystick& CreateUIJoystick(Scene& scene, std::string name, Transform& parent, float diameter,
                            vec2 anchoredPosition) {
-    RectTransform& root = CreateUIRect(scene, std::move(name), parent, vec2(diameter),
-                                       anchoredPosition);
+    RectTransform& root =
+        CreateUIRect(scene, std::move(name), parent, vec2(diameter), anchoredPosition);
     Joystick& stick = root.sceneObject().AddComponent<Joystick>();
-    Image& base = CreateUIImage(scene, "Base", root, vec2(diameter), UICircleSprite(),
-                                Color(1, 1, 1, 0.25f));
+    Image& base =
+        CreateUIImage(scene, "Base", root, vec2(diameter), UICircleSprite(), Color(1, 1, 1, 0.25f));
     base.raycastTarget = false;  // the floating stick starts only outside widgets
     Image& knob = CreateUIImage(scene, "Knob", root, vec2(diameter * 0.45f), UICircleSprite(),
                                 Color(1, 1, 1, 0.8f));

@@ -16,7 +16,9 @@ namespace platform {
 
 namespace {
 
-vec2 ScreenSize() { return vec2(Screen::width(), Screen::height()); }
+vec2 ScreenSize() {
+    return vec2(Screen::width(), Screen::height());
+}
 
 // Canvas space to pixels for a screen-space root canvas.
 mat4 CanvasToPixels(const Canvas& c) {
@@ -51,7 +53,9 @@ void PixelCorners(const RectTransform& rt, const mat4& toPixels, vec2 (&out)[4])
     out[3] = vec2(m * vec4(r.x + r.width, r.y, 0, 1));
 }
 
-float Cross(vec2 a, vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(vec2 a, vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 // Inside (or on the edge of) the convex quad, whichever way its corners wind.
 bool InQuad(const vec2 (&q)[4], vec2 p) {
@@ -133,14 +137,19 @@ void WalkWorld(Transform& t, Fn& fn) {
 
 int ModeRank(RenderMode m) {
     switch (m) {
-        case RenderMode::WorldSpace: return 0;
-        case RenderMode::ScreenSpaceCamera: return 1;
-        case RenderMode::ScreenSpaceOverlay: return 2;
+        case RenderMode::WorldSpace:
+            return 0;
+        case RenderMode::ScreenSpaceCamera:
+            return 1;
+        case RenderMode::ScreenSpaceOverlay:
+            return 2;
     }
     return 2;
 }
 
-bool Interactive(const Canvas& c) { return c.isScreenSpace(); }
+bool Interactive(const Canvas& c) {
+    return c.isScreenSpace();
+}
 
 // Receivers on `o` that take any event of `mask` and may receive now.
 template <class Fn>
@@ -171,10 +180,14 @@ enum class Event { Down, Up, Click, InitDrag, BeginDrag, Drag, EndDrag };
 
 uint8_t MaskOf(Event e) {
     switch (e) {
-        case Event::Down: return kPointerDownEvent;
-        case Event::Up: return kPointerUpEvent;
-        case Event::Click: return kPointerClickEvent;
-        default: return kDragEvents;
+        case Event::Down:
+            return kPointerDownEvent;
+        case Event::Up:
+            return kPointerUpEvent;
+        case Event::Click:
+            return kPointerClickEvent;
+        default:
+            return kDragEvents;
     }
 }
 
@@ -185,13 +198,27 @@ void Send(const Ref<SceneObject>& target, Event e, const PointerEventData& data)
     if (!o || !o->activeInHierarchy()) return;
     ForEachReceiver(*o, MaskOf(e), [&](PointerReceiver& r) {
         switch (e) {
-            case Event::Down: r.OnPointerDown(data); break;
-            case Event::Up: r.OnPointerUp(data); break;
-            case Event::Click: r.OnPointerClick(data); break;
-            case Event::InitDrag: r.OnInitializePotentialDrag(data); break;
-            case Event::BeginDrag: r.OnBeginDrag(data); break;
-            case Event::Drag: r.OnDrag(data); break;
-            case Event::EndDrag: r.OnEndDrag(data); break;
+            case Event::Down:
+                r.OnPointerDown(data);
+                break;
+            case Event::Up:
+                r.OnPointerUp(data);
+                break;
+            case Event::Click:
+                r.OnPointerClick(data);
+                break;
+            case Event::InitDrag:
+                r.OnInitializePotentialDrag(data);
+                break;
+            case Event::BeginDrag:
+                r.OnBeginDrag(data);
+                break;
+            case Event::Drag:
+                r.OnDrag(data);
+                break;
+            case Event::EndDrag:
+                r.OnEndDrag(data);
+                break;
         }
         return static_cast<bool>(target) && target->activeInHierarchy();
     });
@@ -223,8 +250,7 @@ void UISystem::UnregisterCanvas(Canvas& c) {
 
 void UISystem::RegisterLayout(LayoutGroup& g) {
     Ref<LayoutGroup> ref(&g);
-    if (std::find(layouts_.begin(), layouts_.end(), ref) == layouts_.end())
-        layouts_.push_back(ref);
+    if (std::find(layouts_.begin(), layouts_.end(), ref) == layouts_.end()) layouts_.push_back(ref);
 }
 
 void UISystem::UnregisterLayout(LayoutGroup& g) {
@@ -466,7 +492,7 @@ const UIDrawList& UISystem::BuildDrawList() {
                 item.size = vec2(glm::length(across), glm::length(up));
                 item.rotation = std::atan2(across.y, across.x) * kRad2Deg;
                 Rect r = v.rect->rect();
-                item.pixelsPerUnit = r.height > 0   ? item.size.y / r.height
+                item.pixelsPerUnit = r.height > 0  ? item.size.y / r.height
                                      : r.width > 0 ? item.size.x / r.width
                                                    : dc.scaleFactor;
                 item.fillBounds = item.bounds;
