@@ -42,7 +42,9 @@ void Button::OnPointerUp(const PointerEventData&) {
 void Button::OnPointerClick(const PointerEventData&) {
     bool armed = clickArmed_;
     clickArmed_ = false;
-    if (armed && interactable_) onClick.Invoke();
+    if (!armed || !interactable_) return;
+    Action listeners = onClick;  // a listener may destroy this button
+    listeners.Invoke();
 }
 
 void Button::ApplyState() {

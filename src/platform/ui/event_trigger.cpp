@@ -32,13 +32,16 @@ uint8_t EventTrigger::pointerEvents() const {
 }
 
 void EventTrigger::Run(EventTriggerType type) {
-    // By index: a callback may add entries (they run from the next event on).
+    // By index: a callback may add entries (they run from the next event on), clear its own
+    // entry or destroy this trigger.
+    Ref<EventTrigger> self(this);
     const size_t n = triggers.size();
-    for (size_t i = 0; i < n && i < triggers.size(); ++i)
-        if (triggers[i].eventID == type) {
-            Action action = triggers[i].callback;  // a callback may clear its own entry
-            action.Invoke();
-        }
+    for (size_t i = 0; i < n && i < triggers.size(); ++i) {
+        if (triggers[i].eventID != type) continue;
+        Action action = triggers[i].callback;
+        action.Invoke();
+        if (!self) return;
+    }
 }
 
 }  // namespace platform

@@ -35,22 +35,22 @@ void Slider::SetValueWithoutNotify(float v) {
 void Slider::SetMinValue(float v) {
     if (v == minValue_) return;
     minValue_ = v;
-    Set(value_, true);
     UpdateVisuals();
+    Set(value_, true);  // notifies last: a listener may destroy the slider
 }
 
 void Slider::SetMaxValue(float v) {
     if (v == maxValue_) return;
     maxValue_ = v;
-    Set(value_, true);
     UpdateVisuals();
+    Set(value_, true);  // notifies last: a listener may destroy the slider
 }
 
 void Slider::SetWholeNumbers(bool whole) {
     if (whole == wholeNumbers_) return;
     wholeNumbers_ = whole;
-    Set(value_, true);
     UpdateVisuals();
+    Set(value_, true);
 }
 
 void Slider::SetDirection(Direction d) {

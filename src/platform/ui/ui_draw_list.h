@@ -1,5 +1,8 @@
 #pragma once
-// What the front end draws of the UI, rebuilt by UISystem::BuildDrawList after each frame.
+// What the front end draws of the UI. After each Engine::Step the window calls
+// engine.ui().BuildDrawList() and draws the canvases in list order: the items of world-space
+// canvases in its 3D pass, the others over the 3D view. Building reuses its buffers, so a
+// steady UI costs no allocation per frame.
 // Screen positions are pixels with the origin at the bottom-left corner and +y up, as for the
 // pointer; a renderer with a top-left origin flips y (screenHeight - y).
 #include "platform/math.h"

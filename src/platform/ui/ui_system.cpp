@@ -328,27 +328,26 @@ Graphic* UISystem::Raycast(vec2 pixel) {
     return nullptr;
 }
 
-std::optional<Rect> UISystem::ScreenRect(const Component& widget) {
+bool UISystem::WidgetCorners(const Component& widget, vec2 (&corners)[4]) {
     const SceneObject& o = widget.sceneObject();
     RectTransform* rt = o.rectTransform();
     Canvas* canvas = RootCanvasOf(o.transform());
     if (!rt || !canvas || !o.activeInHierarchy() || !canvas->isActiveAndEnabled() ||
         !canvas->isScreenSpace())
-        return std::nullopt;
-    vec2 corners[4];
+        return false;
     PixelCorners(*rt, CanvasToPixels(*canvas), corners);
-    return BoundsOf(corners);
+    return true;
+}
+
+std::optional<Rect> UISystem::ScreenRect(const Component& widget) {
+    vec2 c[4];
+    if (!WidgetCorners(widget, c)) return std::nullopt;
+    return BoundsOf(c);
 }
 
 std::optional<vec2> UISystem::ScreenCenter(const Component& widget) {
-    const SceneObject& o = widget.sceneObject();
-    RectTransform* rt = o.rectTransform();
-    Canvas* canvas = RootCanvasOf(o.transform());
-    if (!rt || !canvas || !o.activeInHierarchy() || !canvas->isActiveAndEnabled() ||
-        !canvas->isScreenSpace())
-        return std::nullopt;
     vec2 c[4];
-    PixelCorners(*rt, CanvasToPixels(*canvas), c);
+    if (!WidgetCorners(widget, c)) return std::nullopt;
     return (c[0] + c[1] + c[2] + c[3]) * 0.25f;
 }
 

@@ -84,6 +84,8 @@ private:
     void Press(vec2 pixel);
     void UpdateDrag(vec2 pixel, vec2 delta);
     void Release(vec2 pixel);
+    /// A widget's corners in pixels; false when it is not shown on a screen-space canvas.
+    bool WidgetCorners(const Component& widget, vec2 (&corners)[4]);
     /// Canvases that draw, bottom to top, in `order_`.
     void SortCanvases();
 
