@@ -39,6 +39,7 @@ public:
 
     void Invoke() const {
         if (listeners_.empty()) return;
+        if (!alive_) alive_ = std::make_shared<bool>(true);  // copies start without one
         std::shared_ptr<bool> alive = alive_;  // outlives this Action if a listener destroys it
         const size_t n = listeners_.size();
         for (size_t i = 0; i < n; ++i) {
@@ -51,7 +52,7 @@ public:
 
 private:
     std::vector<std::function<void()>> listeners_;
-    std::shared_ptr<bool> alive_;
+    mutable std::shared_ptr<bool> alive_;
 };
 
 }  // namespace platform
