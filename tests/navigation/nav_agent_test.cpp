@@ -21,15 +21,16 @@ protected:
     // crowd has run), then until it has come to rest with a path, or `seconds` pass.
     bool StepUntilAtRest(NavAgent& a, float seconds) {
         world.Step(5);
-        return world.StepUntil(
-            [&] { return a.hasPath() && glm::length(a.velocity()) < 0.01f; },
-            seconds);
+        return world.StepUntil([&] { return a.hasPath() && glm::length(a.velocity()) < 0.01f; },
+                               seconds);
     }
 
     TestWorld world;
 };
 
-bool InsideBarrier(vec3 p) { return std::abs(p.x) < 1.f && std::abs(p.z) < 8.f; }
+bool InsideBarrier(vec3 p) {
+    return std::abs(p.x) < 1.f && std::abs(p.z) < 8.f;
+}
 
 TEST_F(NavAgents, WalksAroundTheBarrierAndRestsAtItsStoppingDistance) {
     NavAgent& a = Agent({-8, 0, 0});
@@ -187,6 +188,25 @@ TEST_F(NavAgents, ADestinationMovedBehindAWallIsPlannedAnew) {
     EXPECT_LT(Flat(a.transform().position(), {10.8f, 0, 0}), 0.1f);
 }
 
+TEST_F(NavAgents, AnUnreachableDestinationIsApproachedAsCloseAsThePathGoes) {
+    // The barrier's top is navmesh too, but no path climbs 2 m.
+    NavAgent& a = Agent({-8, 0, 3});
+    ASSERT_TRUE(a.SetDestination({0, 2, 3}));
+    world.Step();
+    const uint64_t plans = Nav().stats().fullPlans;
+    for (int frame = 0; frame < 300; ++frame) {
+        float wobble = 0.2f * std::sin(static_cast<float>(frame) * 0.1f);
+        ASSERT_TRUE(a.SetDestination({wobble, 2, 3}));  // across the top: same nearest point
+        world.Step();
+    }
+    EXPECT_LE(Nav().stats().fullPlans - plans, 1u) << "a moving unreachable point is not replanned";
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_LT(glm::length(a.velocity()), 0.01f) << "at rest where the path ends";
+    vec3 p = a.transform().position();
+    EXPECT_NEAR(p.y, 0, 0.02f);
+    EXPECT_LT(Flat(p, {0, 0, 3}), 2.f) << "beside the barrier";
+}
+
 TEST_F(NavAgents, ADisabledAgentDoesNotMove) {
     world.LoadScene(2, "Authored", [](Scene& s) {
         BuildArenaWithBarrier(s);
@@ -233,9 +253,15 @@ TEST_F(NavAgents, LeavingTheCrowdMidPathLeavesTheOthersGoing) {
         world.StepSeconds(1);
         ASSERT_EQ(Nav().activeAgentCount(), 2);
         switch (how) {
-            case How::RemoveComponent: Destroy(leaver); break;
-            case How::DestroyObject: Destroy(leaver.sceneObject()); break;
-            case How::DeactivateObject: leaver.sceneObject().SetActive(false); break;
+            case How::RemoveComponent:
+                Destroy(leaver);
+                break;
+            case How::DestroyObject:
+                Destroy(leaver.sceneObject());
+                break;
+            case How::DeactivateObject:
+                leaver.sceneObject().SetActive(false);
+                break;
         }
         world.Step();  // a deferred destruction lands at the end of this frame
         EXPECT_EQ(Nav().activeAgentCount(), 1);

@@ -44,7 +44,9 @@ struct CarveCase {
     bool walkable;
 };
 
-void PrintTo(const CarveCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const CarveCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class NavBakeCarving : public ::testing::TestWithParam<CarveCase> {};
 
@@ -64,48 +66,87 @@ const vec3 kCube{2, 2, 2};
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavBakeCarving,
     ::testing::Values(
-        CarveCase{"static box: its footprint", [](Scene& s) { AddBox(s, "B", {5, 1, 5}, kCube); },
-                  {5, 5}, false},
+        CarveCase{"static box: its footprint",
+                  [](Scene& s) {
+                      AddBox(s, "B", {5, 1, 5}, kCube);
+                  },
+                  {5, 5},
+                  false},
         CarveCase{"static box: within the radius of its side",
-                  [](Scene& s) { AddBox(s, "B", {5, 1, 5}, kCube); }, {6.3f, 5}, false},
+                  [](Scene& s) {
+                      AddBox(s, "B", {5, 1, 5}, kCube);
+                  },
+                  {6.3f, 5},
+                  false},
         CarveCase{"static box: clear of its side",
-                  [](Scene& s) { AddBox(s, "B", {5, 1, 5}, kCube); }, {6.7f, 5}, true},
-        CarveCase{"trigger box", [](Scene& s) {
-                      AddBox(s, "T", {5, 1, 5}, kCube).GetComponent<BoxCollider>()->SetTrigger(
-                          true);
-                  }, {5, 5}, true},
-        CarveCase{"disabled box", [](Scene& s) {
-                      AddBox(s, "D", {5, 1, 5}, kCube).GetComponent<BoxCollider>()->SetEnabled(
-                          false);
-                  }, {5, 5}, true},
+                  [](Scene& s) {
+                      AddBox(s, "B", {5, 1, 5}, kCube);
+                  },
+                  {6.7f, 5},
+                  true},
+        CarveCase{
+            "trigger box",
+            [](Scene& s) {
+                AddBox(s, "T", {5, 1, 5}, kCube).GetComponent<BoxCollider>()->SetTrigger(true);
+            },
+            {5, 5},
+            true},
+        CarveCase{
+            "disabled box",
+            [](Scene& s) {
+                AddBox(s, "D", {5, 1, 5}, kCube).GetComponent<BoxCollider>()->SetEnabled(false);
+            },
+            {5, 5},
+            true},
         CarveCase{"box with a rigid body",
-                  [](Scene& s) { AddBox(s, "R", {5, 1, 5}, kCube).AddComponent<RigidBody>(); },
-                  {5, 5}, true},
-        CarveCase{"box under a parent with a rigid body", [](Scene& s) {
+                  [](Scene& s) {
+                      AddBox(s, "R", {5, 1, 5}, kCube).AddComponent<RigidBody>();
+                  },
+                  {5, 5},
+                  true},
+        CarveCase{"box under a parent with a rigid body",
+                  [](Scene& s) {
                       SceneObject& body = s.CreateObject("Body");
                       body.AddComponent<RigidBody>();
                       AddBox(s, "Part", {5, 1, 5}, kCube, vec3(0), &body.transform());
-                  }, {5, 5}, true},
+                  },
+                  {5, 5},
+                  true},
         // A 45° turn puts the corners on the axes (1.41 m out) and clears the diagonal.
-        CarveCase{"turned box: a corner on the x axis", [](Scene& s) {
+        CarveCase{"turned box: a corner on the x axis",
+                  [](Scene& s) {
                       AddBox(s, "B", {5, 1, 5}, kCube, {0, 45, 0});
-                  }, {6.5f, 5}, false},
-        CarveCase{"turned box: the cleared diagonal", [](Scene& s) {
+                  },
+                  {6.5f, 5},
+                  false},
+        CarveCase{"turned box: the cleared diagonal",
+                  [](Scene& s) {
                       AddBox(s, "B", {5, 1, 5}, kCube, {0, 45, 0});
-                  }, {6.2f, 6.2f}, true},
-        CarveCase{"box scaled by its parent", [](Scene& s) {
+                  },
+                  {6.2f, 6.2f},
+                  true},
+        CarveCase{"box scaled by its parent",
+                  [](Scene& s) {
                       SceneObject& p = s.CreateObject("Scaled");
                       p.transform().SetPosition({5, 0, 5});
                       p.transform().SetLocalScale({3, 1, 3});
                       AddBox(s, "B", {0, 1, 0}, {1, 2, 1}, vec3(0), &p.transform());
-                  }, {6.7f, 5}, false},
-        CarveCase{"box offset by its collider centre", [](Scene& s) {
-                      AddBox(s, "B", {0, 0, 0}, kCube).GetComponent<BoxCollider>()->center = {
-                          5, 1, 5};
-                  }, {5, 5}, false},
-        CarveCase{"a low box is stepped onto", [](Scene& s) {
+                  },
+                  {6.7f, 5},
+                  false},
+        CarveCase{
+            "box offset by its collider centre",
+            [](Scene& s) {
+                AddBox(s, "B", {0, 0, 0}, kCube).GetComponent<BoxCollider>()->center = {5, 1, 5};
+            },
+            {5, 5},
+            false},
+        CarveCase{"a low box is stepped onto",
+                  [](Scene& s) {
                       AddBox(s, "Step", {5, 0.1f, 5}, {3, 0.2f, 3});
-                  }, {5, 5}, true}),
+                  },
+                  {5, 5},
+                  true}),
     [](const ::testing::TestParamInfo<CarveCase>& info) {
         std::string n;
         for (const char* p = info.param.what; *p; ++p)

@@ -46,8 +46,12 @@ inline NavAgent& AddAgent(Scene& s, const char* name, vec3 position) {
     return o.AddComponent<NavAgent>();
 }
 
-inline float Flat(vec3 a, vec3 b) { return glm::length(vec2(a.x - b.x, a.z - b.z)); }
+inline float Flat(vec3 a, vec3 b) {
+    return glm::length(vec2(a.x - b.x, a.z - b.z));
+}
 
-inline NavWorld& Nav() { return Engine::current().navigation(); }
+inline NavWorld& Nav() {
+    return Engine::current().navigation();
+}
 
 }  // namespace nav_test

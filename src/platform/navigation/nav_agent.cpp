@@ -51,11 +51,17 @@ bool NavAgent::Warp(vec3 position) {
 vec3 NavAgent::destination() const {
     return world_ ? world_->Destination(*this) : transform().position();
 }
-vec3 NavAgent::velocity() const { return world_ ? world_->Velocity(*this) : vec3(0); }
+vec3 NavAgent::velocity() const {
+    return world_ ? world_->Velocity(*this) : vec3(0);
+}
 float NavAgent::remainingDistance() const {
     return world_ ? world_->RemainingDistance(*this) : 0.f;
 }
-bool NavAgent::hasPath() const { return world_ && world_->HasPath(*this); }
-bool NavAgent::pathPending() const { return world_ && world_->PathPending(*this); }
+bool NavAgent::hasPath() const {
+    return world_ && world_->HasPath(*this);
+}
+bool NavAgent::pathPending() const {
+    return world_ && world_->PathPending(*this);
+}
 
 }  // namespace platform

@@ -61,6 +61,10 @@ constexpr unsigned short kWalkFlag = 1;
 
 }  // namespace
 
+void NavMeshDeleter::operator()(dtNavMesh* navMesh) const {
+    dtFreeNavMesh(navMesh);
+}
+
 void NavGeometry::AddBox(const mat4& m, vec3 center, vec3 size) {
     vec3 h = size * 0.5f;
     int base = static_cast<int>(vertices.size() / 3);
@@ -75,7 +79,7 @@ void NavGeometry::AddBox(const mat4& m, vec3 center, vec3 size) {
         vec3 axis;
     };
     static constexpr Face kFaces[6] = {
-        {0, 2, 6, 4, {-1, 0, 0}}, {1, 3, 7, 5, {1, 0, 0}}, {0, 1, 5, 4, {0, -1, 0}},
+        {0, 2, 6, 4, {-1, 0, 0}}, {1, 3, 7, 5, {1, 0, 0}},  {0, 1, 5, 4, {0, -1, 0}},
         {2, 3, 7, 6, {0, 1, 0}},  {0, 1, 3, 2, {0, 0, -1}}, {4, 5, 7, 6, {0, 0, 1}},
     };
     const glm::mat3 linear(m);
@@ -125,8 +129,8 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
     const float side = std::max(cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2]);
     if (s.maxCellsPerSide > 0 && side / cfg.cs > static_cast<float>(s.maxCellsPerSide)) {
         float coarse = side / static_cast<float>(s.maxCellsPerSide);
-        Log::Warning("navmesh bake: {:.0f} m of geometry; cell size raised from {} to {:.3f}",
-                     side, cfg.cs, coarse);
+        Log::Warning("navmesh bake: {:.0f} m of geometry; cell size raised from {} to {:.3f}", side,
+                     cfg.cs, coarse);
         cfg.cs = coarse;
     }
     // Align the voxel grid to world multiples of the cell size. Recast rounds a surface up
@@ -157,8 +161,7 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
         return result;
     }
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris,
-                            areas.data());
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
     if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *solid,
                               cfg.walkableClimb)) {
         return result;
@@ -168,8 +171,8 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid,
-                                           *chf)) {
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
         return result;
     }
     solid.reset();
@@ -178,8 +181,8 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
         return result;
     }
     std::unique_ptr<rcContourSet, ContourFree> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen,
-                                      *contours)) {
+    if (!contours ||
+        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
         return result;
     }
     std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
@@ -231,17 +234,15 @@ NavBakeResult NavMeshBaker::Bake(const NavGeometry& geometry, const NavBakeSetti
                    pmesh->npolys);
         return result;
     }
-    dtNavMesh* nav = dtAllocNavMesh();
+    NavMeshPtr nav(dtAllocNavMesh());
     if (!nav || dtStatusFailed(nav->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        dtFreeNavMesh(nav);
         Log::Error("navmesh bake: the navmesh rejected its tile");
         return result;
     }
-    result.navMesh = nav;
+    result.navMesh = std::move(nav);
     result.polygonCount = pmesh->npolys;
-    result.milliseconds =
-        std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    result.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     return result;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Bakes a Detour navmesh from a scene's static geometry with Recast. The input is a triangle
-// soup; the output is a single-tile dtNavMesh that its caller owns (free it with dtFreeNavMesh).
+// soup; the output is a single-tile dtNavMesh owned by the result.
 #include "platform/math.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class dtNavMesh;
@@ -14,14 +15,14 @@ class Scene;
 
 /// The agent the navmesh is carved for and the voxel resolution of the bake.
 struct NavBakeSettings {
-    float cellSize = 0.15f;    // xz voxel size; the agent radius is a whole number of cells
-    float cellHeight = 0.1f;   // y voxel size
+    float cellSize = 0.15f;   // xz voxel size; the agent radius is a whole number of cells
+    float cellHeight = 0.1f;  // y voxel size
     float agentRadius = 0.45f;
     float agentHeight = 2.f;
     float agentClimb = 0.4f;
-    float maxSlope = 45.f;     // degrees
-    float minRegionSize = 1.2f;     // islands with a side below this (m) are dropped
-    float mergeRegionSize = 3.f;    // regions below this side (m) merge with neighbours
+    float maxSlope = 45.f;        // degrees
+    float minRegionSize = 1.2f;   // islands with a side below this (m) are dropped
+    float mergeRegionSize = 3.f;  // regions below this side (m) merge with neighbours
     float maxEdgeLength = 12.f;
     float maxSimplificationError = 1.3f;
     /// A bake wider than this many cells on a side coarsens the cell size to fit.
@@ -41,8 +42,14 @@ struct NavGeometry {
     int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
 };
 
+/// Frees a navmesh with Detour's allocator.
+struct NavMeshDeleter {
+    void operator()(dtNavMesh* navMesh) const;
+};
+using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
+
 struct NavBakeResult {
-    dtNavMesh* navMesh = nullptr;  // owned by the caller; nullptr when nothing is walkable
+    NavMeshPtr navMesh;  // empty when nothing is walkable
     int polygonCount = 0;
     double milliseconds = 0;
 };

@@ -5,12 +5,16 @@
 #include "platform/scene.h"
 #include "platform/transform.h"
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <RecastAlloc.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 namespace platform {
 
@@ -28,6 +32,8 @@ constexpr float kReplanDrift = 3.f;
 // A slid path end that misses the requested point by more than this (a wall in between) is
 // replaced by a full plan.
 constexpr float kAdjustTolerance = 0.05f;
+// Seconds between new attempts for a destination no path was found to.
+constexpr float kRetryInterval = 0.5f;
 // Arrival slack beyond the stopping distance, and how much further the destination must move
 // before a resting agent walks again (no start-stop jitter around the threshold).
 constexpr float kArriveSlack = 0.02f;
@@ -37,10 +43,16 @@ constexpr float kMinCrowdSlowdown = 0.05f;
 // Below this speed (m/s) an agent is not turned toward its movement.
 constexpr float kTurnMinSpeed = 0.1f;
 
-const float* F(const vec3& v) { return &v.x; }
-vec3 V(const float* f) { return vec3(f[0], f[1], f[2]); }
+const float* F(const vec3& v) {
+    return &v.x;
+}
+vec3 V(const float* f) {
+    return vec3(f[0], f[1], f[2]);
+}
 
-float Distance2D(vec3 a, vec3 b) { return glm::length(vec2(a.x - b.x, a.z - b.z)); }
+float Distance2D(vec3 a, vec3 b) {
+    return glm::length(vec2(a.x - b.x, a.z - b.z));
+}
 
 bool InFlight(unsigned char state) {
     return state == DT_CROWDAGENT_TARGET_REQUESTING ||
@@ -56,14 +68,38 @@ void ConfigureAvoidance(dtCrowd& crowd) {
     p.velBias = 0.5f;
     p.adaptiveDivs = 5;
     p.adaptiveRings = 2;
-    p.adaptiveDepth = 2;
+    p.adaptiveDepth = 1;
     crowd.setObstacleAvoidanceParams(0, &p);
+}
+
+std::atomic<uint64_t> g_libraryAllocations{0};
+
+void* CountedDetourAlloc(size_t size, dtAllocHint) {
+    g_libraryAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void* CountedRecastAlloc(size_t size, rcAllocHint) {
+    g_libraryAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void LibraryFree(void* p) {
+    std::free(p);
 }
 
 }  // namespace
 
-NavWorld::NavWorld() = default;
-NavWorld::~NavWorld() { Clear(); }
+NavWorld::NavWorld() {
+    // Same malloc/free underneath, so blocks allocated before this point free correctly.
+    dtAllocSetCustom(CountedDetourAlloc, LibraryFree);
+    rcAllocSetCustom(CountedRecastAlloc, LibraryFree);
+}
+
+uint64_t NavWorld::libraryAllocations() {
+    return g_libraryAllocations.load(std::memory_order_relaxed);
+}
+NavWorld::~NavWorld() {
+    Clear();
+}
 
 void NavWorld::Clear() {
     for (Slot& slot : slots_) {
@@ -76,15 +112,18 @@ void NavWorld::Clear() {
     activeAgents_ = 0;
     dtFreeCrowd(crowd_);
     dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(navMesh_);
     crowd_ = nullptr;
     query_ = nullptr;
-    navMesh_ = nullptr;
+    navMesh_.reset();
     polygonCount_ = 0;
     stats_ = {};
+    lastSnap_ = {};
+    clock_ = 0;
 }
 
-void NavWorld::OnSceneUnloaded() { Clear(); }
+void NavWorld::OnSceneUnloaded() {
+    Clear();
+}
 
 void NavWorld::OnSceneBuilt(Scene& scene) {
     Clear();
@@ -99,12 +138,12 @@ void NavWorld::OnSceneBuilt(Scene& scene) {
                      geometry.boxCount, scene.name());
         return;
     }
-    navMesh_ = baked.navMesh;
+    navMesh_ = std::move(baked.navMesh);
     polygonCount_ = baked.polygonCount;
     query_ = dtAllocNavMeshQuery();
     crowd_ = dtAllocCrowd();
-    if (!query_ || dtStatusFailed(query_->init(navMesh_, kQueryNodes)) || !crowd_ ||
-        !crowd_->init(kMaxAgents, kMaxAgentRadius, navMesh_)) {
+    if (!query_ || dtStatusFailed(query_->init(navMesh_.get(), kQueryNodes)) || !crowd_ ||
+        !crowd_->init(kMaxAgents, kMaxAgentRadius, navMesh_.get())) {
         Log::Error("navmesh: cannot set up the crowd for scene '{}'", scene.name());
         Clear();
         return;
@@ -125,8 +164,8 @@ bool NavWorld::FindNearest(vec3 point, vec3 halfExtents, vec3& nearest, uint32_t
     if (!query_) return false;
     dtPolyRef found = 0;
     float out[3];
-    if (dtStatusFailed(query_->findNearestPoly(F(point), F(halfExtents), crowd_->getFilter(0),
-                                               &found, out)) ||
+    if (dtStatusFailed(
+            query_->findNearestPoly(F(point), F(halfExtents), crowd_->getFilter(0), &found, out)) ||
         !found) {
         return false;
     }
@@ -157,12 +196,11 @@ bool NavWorld::AddAgent(NavAgent& agent) {
     params.height = std::max(agent.height, 0.01f);
     params.maxAcceleration = std::max(agent.acceleration, 0.f);
     params.maxSpeed = std::max(agent.speed, 0.f);
-    params.collisionQueryRange = params.radius * 12;
+    params.collisionQueryRange = params.radius * 6;
     params.pathOptimizationRange = params.radius * 30;
     params.separationWeight = 2;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                         DT_CROWD_SEPARATION;
+                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     int index = crowd_->addAgent(F(nearest), &params);
     if (index < 0) {
         Log::Warning("NavAgent '{}': the crowd is full ({} agents); the agent stays put",
@@ -194,9 +232,15 @@ void NavWorld::RemoveAgent(NavAgent& agent) {
 
 bool NavWorld::SetDestination(NavAgent& agent, vec3 target) {
     Slot& slot = slots_[static_cast<size_t>(agent.crowdIndex_)];
-    vec3 nearest;
-    uint32_t ref = 0;
-    if (!FindNearest(target, kPlacementExtents, nearest, ref)) return false;
+    // A crowd chasing one character asks for the same point many times a frame.
+    if (!lastSnap_.valid || !glm::all(glm::equal(lastSnap_.query, target))) {
+        lastSnap_.query = target;
+        lastSnap_.found = FindNearest(target, kPlacementExtents, lastSnap_.nearest, lastSnap_.ref);
+        lastSnap_.valid = true;
+    }
+    if (!lastSnap_.found) return false;
+    const vec3 nearest = lastSnap_.nearest;
+    const uint32_t ref = lastSnap_.ref;
     if (slot.hasDestination && slot.destinationRef == ref &&
         glm::all(glm::equal(slot.destination, nearest))) {
         return true;
@@ -238,6 +282,7 @@ bool NavWorld::Warp(NavAgent& agent, vec3 position) {
 void NavWorld::Plan(int index, Slot& slot) {
     crowd_->requestMoveTarget(index, slot.destinationRef, F(slot.destination));
     slot.planAnchor = slot.destination;
+    slot.plannedAt = clock_;
     slot.planned = true;
     slot.destinationDirty = false;
     slot.holding = false;
@@ -249,17 +294,25 @@ void NavWorld::ApplyDestination(int index, Slot& slot) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(index);
     const unsigned char state = ag->targetState;
     if (!slot.planned || state == DT_CROWDAGENT_TARGET_NONE ||
-        state == DT_CROWDAGENT_TARGET_FAILED || state == DT_CROWDAGENT_TARGET_VELOCITY ||
+        state == DT_CROWDAGENT_TARGET_VELOCITY ||
         Distance(slot.destination, slot.planAnchor) > kReplanDrift) {
         Plan(index, slot);
+        return;
+    }
+    if (state == DT_CROWDAGENT_TARGET_FAILED) {
+        // No path: retry now and then, not on every call of a destination that moves.
+        if (clock_ - slot.plannedAt >= kRetryInterval) Plan(index, slot);
         return;
     }
     // A search is under way for a nearby point: let it finish, then slide its end.
     if (InFlight(state)) return;
 
-    // Valid path: move its end along the surface, as a target walking around would.
-    if (!ag->corridor.moveTargetPosition(F(slot.destination), query_, crowd_->getFilter(0)) ||
-        Distance2D(V(ag->corridor.getTarget()), slot.destination) > kAdjustTolerance) {
+    // Valid path: move its end along the surface, as a target walking around would. A
+    // path that ends short of an unreachable destination keeps sliding as close as it can.
+    const bool moved =
+        ag->corridor.moveTargetPosition(F(slot.destination), query_, crowd_->getFilter(0));
+    if (!moved || (!ag->partial &&
+                   Distance2D(V(ag->corridor.getTarget()), slot.destination) > kAdjustTolerance)) {
         Plan(index, slot);
         return;
     }
@@ -292,17 +345,19 @@ void NavWorld::MeasureRemaining(int index, Slot& slot) {
         ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END) != 0;
     if (reachesEnd) {
         // The path's end slides over the surface and keeps its old height; the gap to the
-        // destination is measured flat.
+        // destination (none unless it is out of reach) is measured flat.
         vec3 end = V(ag->corridor.getTarget());
         if (ag->ncorners == 0) length += Distance(from, end);
+        slot.toPathEnd = length;
         length += Distance2D(end, slot.destination);
     } else {
         // Beyond the known corners, the straight line to the destination.
         length += Distance(from, slot.destination);
+        slot.toPathEnd = length;
     }
     slot.remaining = length;
-    slot.endKnown = reachesEnd && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-                    !slot.destinationDirty;
+    slot.endKnown =
+        reachesEnd && ag->targetState == DT_CROWDAGENT_TARGET_VALID && !slot.destinationDirty;
 }
 
 float NavWorld::EffectiveSpeed(int index, Slot& slot, const NavAgent& agent) {
@@ -312,16 +367,18 @@ float NavWorld::EffectiveSpeed(int index, Slot& slot, const NavAgent& agent) {
         slot.holding = false;
         return top;
     }
+    // The agent rests at the stopping distance, or at the end of its path when the
+    // destination is out of reach and the path stops short of it.
     const float stop = std::max(agent.stoppingDistance, 0.f);
+    const float ahead = std::min(slot.remaining - stop, slot.toPathEnd);
     if (slot.holding) {
-        if (slot.remaining <= stop + kArriveSlack + kResumeSlack) return 0;
+        if (ahead <= kArriveSlack + kResumeSlack) return 0;
         slot.holding = false;
-    } else if (slot.remaining <= stop + kArriveSlack) {
+    } else if (ahead <= kArriveSlack) {
         slot.holding = true;
         return 0;
     }
-    // Brake so that the agent comes to rest at the stopping distance, not beyond it.
-    float ahead = slot.remaining - stop;
+    // Brake so that the agent comes to rest there, not beyond.
     if (agent.acceleration > 0) top = std::min(top, std::sqrt(2 * agent.acceleration * ahead));
     // The crowd slows an agent linearly within two radii of its path's end, which would
     // make it creep toward the point for seconds; its cap is undone so that the braking
@@ -342,7 +399,7 @@ void NavWorld::SyncParams(int index, const NavAgent& agent, float maxSpeed) {
     p.height = std::max(agent.height, 0.01f);
     p.maxAcceleration = std::max(agent.acceleration, 0.f);
     p.maxSpeed = maxSpeed;
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = p.radius * 6;
     p.pathOptimizationRange = p.radius * 30;
     // Velocity sampling only pays off with neighbours to avoid (the corridor already keeps
     // the agent off walls); alone, it lags behind the desired velocity and stops the agent
@@ -357,6 +414,7 @@ void NavWorld::SyncParams(int index, const NavAgent& agent, float maxSpeed) {
 
 void NavWorld::Update(float deltaTime) {
     if (!crowd_ || activeAgents_ == 0 || !(deltaTime > 0)) return;
+    clock_ += deltaTime;
     for (int i = 0; i < kMaxAgents; ++i) {
         Slot& slot = slots_[static_cast<size_t>(i)];
         if (!slot.agent) {

@@ -29,8 +29,8 @@ public:
 
     /// Counters of the crowd's work since the navmesh was baked (for tests and tuning).
     struct Stats {
-        uint64_t fullPlans = 0;     // requests that start a path search from scratch
-        uint64_t adjustments = 0;   // destinations moved along the surface of the current path
+        uint64_t fullPlans = 0;    // requests that start a path search from scratch
+        uint64_t adjustments = 0;  // destinations moved along the surface of the current path
     };
 
     NavWorld();
@@ -52,6 +52,9 @@ public:
     /// Agents in the crowd now.
     int activeAgentCount() const { return activeAgents_; }
     const Stats& stats() const { return stats_; }
+    /// Heap allocations Recast and Detour have made in this process (they allocate through
+    /// malloc, which operator-new counters do not see).
+    static uint64_t libraryAllocations();
     /// The navmesh point nearest to `point` within `maxDistance` on each axis, if any.
     std::optional<vec3> SamplePosition(vec3 point, float maxDistance) const;
 
@@ -63,13 +66,15 @@ private:
         Ref<NavAgent> agent;
         vec3 destination{0};
         uint32_t destinationRef = 0;
-        vec3 planAnchor{0};        // destination at the last full plan
-        float remaining = 0;       // path length to the destination after the last update
+        vec3 planAnchor{0};    // destination at the last full plan
+        double plannedAt = 0;  // crowd clock at the last full plan
+        float remaining = 0;   // path length to the destination after the last update
+        float toPathEnd = 0;   // the part of it along the path (short of an unreachable one)
         bool hasDestination = false;
         bool destinationDirty = false;
-        bool planned = false;      // the crowd has been given a move target since then
-        bool holding = false;      // inside the stopping distance, waiting for the target to leave
-        bool endKnown = false;     // `remaining` reaches the end of the path, not a corner
+        bool planned = false;   // the crowd has been given a move target since then
+        bool holding = false;   // inside the stopping distance, waiting for the target to leave
+        bool endKnown = false;  // `remaining` reaches the end of the path, not a corner
     };
 
     bool AddAgent(NavAgent& agent);
@@ -92,8 +97,19 @@ private:
     float EffectiveSpeed(int index, Slot& slot, const NavAgent& agent);
     void WriteTransform(int index, NavAgent& agent, float deltaTime);
 
+    // The last destination snapped to the navmesh; valid until the navmesh changes.
+    struct Snap {
+        vec3 query{0};
+        vec3 nearest{0};
+        uint32_t ref = 0;
+        bool found = false;
+        bool valid = false;
+    };
+
     NavBakeSettings settings_;
-    dtNavMesh* navMesh_ = nullptr;
+    Snap lastSnap_;
+    double clock_ = 0;  // scaled seconds the crowd has run since the bake
+    NavMeshPtr navMesh_;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     int polygonCount_ = 0;
