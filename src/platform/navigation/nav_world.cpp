@@ -61,9 +61,9 @@ bool InFlight(unsigned char state) {
 }
 
 void ConfigureAvoidance(dtCrowd& crowd) {
-    // One quality level for every agent: two rings of five directions, refined twice. The
-    // crowd's default (seven directions refined five times) costs about three times as much
-    // for little visible gain in an open arena.
+    // One quality level for every agent: two rings of five directions and one refinement,
+    // eleven samples. The crowd's default (seven directions refined five times, 75 samples)
+    // costs several times as much for little visible gain in an open arena.
     dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
     p.velBias = 0.5f;
     p.adaptiveDivs = 5;
@@ -94,11 +94,12 @@ NavWorld::NavWorld() {
     rcAllocSetCustom(CountedRecastAlloc, LibraryFree);
 }
 
-uint64_t NavWorld::libraryAllocations() {
-    return g_libraryAllocations.load(std::memory_order_relaxed);
-}
 NavWorld::~NavWorld() {
     Clear();
+}
+
+uint64_t NavWorld::libraryAllocations() {
+    return g_libraryAllocations.load(std::memory_order_relaxed);
 }
 
 void NavWorld::Clear() {
