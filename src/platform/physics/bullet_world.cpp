@@ -61,6 +61,22 @@ struct OverlapFilter : btOverlapFilterCallback {
     }
 };
 
+/// The sequential-impulse solver with its per-step work lists sized up front, so that a scene
+/// of our size reaches its steady state without the lists growing mid-game.
+class Solver : public btSequentialImpulseConstraintSolver {
+public:
+    Solver() {
+        m_tmpSolverBodyPool.reserve(512);
+        m_tmpSolverContactConstraintPool.reserve(2048);
+        m_tmpSolverContactFrictionConstraintPool.reserve(4096);
+        m_tmpSolverNonContactConstraintPool.reserve(1024);
+        m_tmpConstraintSizesPool.reserve(512);
+        m_orderTmpConstraintPool.reserve(2048);
+        m_orderFrictionConstraintPool.reserve(4096);
+        m_orderNonContactConstraintPool.reserve(1024);
+    }
+};
+
 BulletWorld::BulletWorld() {
     InstallAllocator();
     btDefaultCollisionConstructionInfo info;
@@ -69,7 +85,10 @@ BulletWorld::BulletWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    // Moving bounds are stretched ahead along their motion, so that a body moving steadily
+    // (a character, an agent) does not reinsert its broadphase leaf every step.
+    broadphase_->setVelocityPrediction(1);
+    solver_ = std::make_unique<Solver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get());
     // Static colliders sleep: their bounds are refreshed only when their transform moves them.
