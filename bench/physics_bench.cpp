@@ -44,7 +44,8 @@ struct Arena {
         }
         for (int i = 0; i < debris; ++i) {
             SceneObject& o = s.CreateObject("debris");
-            o.transform().SetPosition({-20.f + 4.f * (i % 10), 0.5f + 0.5f * (i % 3), -18.f + 9.f * (i / 10)});
+            o.transform().SetPosition(
+                {-20.f + 4.f * (i % 10), 0.5f + 0.5f * (i % 3), -18.f + 9.f * (i / 10)});
             o.transform().SetRotation(Euler(0, 17.f * i, 0));
             o.AddComponent<BoxCollider>().size = vec3(0.4f);
             RigidBody& rb = o.AddComponent<RigidBody>();

@@ -107,12 +107,13 @@ TEST_P(ForceModes, ChangeVelocityAsTheModeSays) {
     EXPECT_NEAR(rb.velocity().x, GetParam().expectedDv, 1e-4f) << "a force lasts one step only";
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, ForceModes,
-                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 6.f / 2 / 60},
-                                           ForceCase{"Acceleration", ForceMode::Acceleration, 6.f / 60},
-                                           ForceCase{"Impulse", ForceMode::Impulse, 3.f},
-                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 6.f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ForceModes,
+    ::testing::Values(ForceCase{"Force", ForceMode::Force, 6.f / 2 / 60},
+                      ForceCase{"Acceleration", ForceMode::Acceleration, 6.f / 60},
+                      ForceCase{"Impulse", ForceMode::Impulse, 3.f},
+                      ForceCase{"VelocityChange", ForceMode::VelocityChange, 6.f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigidBodies, ForcesAddedBeforeTheBodyFirstStepsAreKept) {
     SceneObject& piece = Box("piece", {0, 5, 0});
@@ -171,7 +172,8 @@ TEST_P(Explosions, PushAwayAndUpWithLinearFalloff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Explosions,
-                         ::testing::Values(BlastCase{1, 600 * 0.9f / 60}, BlastCase{5, 600 * 0.5f / 60},
+                         ::testing::Values(BlastCase{1, 600 * 0.9f / 60},
+                                           BlastCase{5, 600 * 0.5f / 60},
                                            BlastCase{9.5f, 600 * 0.05f / 60}, BlastCase{10.5f, 0},
                                            BlastCase{30, 0}));
 

@@ -19,8 +19,12 @@ namespace {
 // Bullet's memory goes through operator new so that allocation counters see it. Installed once,
 // before the first Bullet allocation, and never changed (blocks must be freed by the allocator
 // that made them).
-void* BulletAlloc(size_t size) { return ::operator new(size); }
-void BulletFree(void* block) { ::operator delete(block); }
+void* BulletAlloc(size_t size) {
+    return ::operator new(size);
+}
+void BulletFree(void* block) {
+    ::operator delete(block);
+}
 
 void InstallAllocator() {
     static const bool installed = [] {
@@ -100,7 +104,9 @@ BulletWorld::BulletWorld() {
     layerMatrix_.fill(0xffffffffu);
 }
 
-BulletWorld::~BulletWorld() { Clear(); }
+BulletWorld::~BulletWorld() {
+    Clear();
+}
 
 BulletWorld* BulletWorld::Current() {
     Engine* e = Engine::currentOrNull();
@@ -198,13 +204,16 @@ void BulletWorld::RemoveCollider(int32_t slot, bool dying) {
     if (dying) DeliverPendingFor(*c);
 }
 
-void BulletWorld::MarkColliderChanged(int32_t slot) { colliders_[slot].needsResolve = true; }
+void BulletWorld::MarkColliderChanged(int32_t slot) {
+    colliders_[slot].needsResolve = true;
+}
 
 void BulletWorld::MarkSubtreeColliders(SceneObject& root) {
     scratchColliders_.clear();
     root.GetComponentsInChildren<Collider>(scratchColliders_, true);
     for (Collider* c : scratchColliders_)
-        if (c->physicsSlot_ >= 0 && c->world_ == this) colliders_[c->physicsSlot_].needsResolve = true;
+        if (c->physicsSlot_ >= 0 && c->world_ == this)
+            colliders_[c->physicsSlot_].needsResolve = true;
     scratchColliders_.clear();
 }
 
@@ -281,6 +290,7 @@ void BulletWorld::RemoveJointsOf(int32_t bodySlot, bool destroy) {
         if (!j.joint || !j.constraint) continue;
         if (j.bodyA != bodySlot && j.bodyB != bodySlot) continue;
         if (destroy) {
+            if (j.bodyB == bodySlot) j.lostConnection = true;
             DestroyConstraint(j);
         } else if (j.inWorld) {
             world_->removeConstraint(j.constraint.get());

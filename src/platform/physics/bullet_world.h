@@ -31,10 +31,18 @@ struct RaycastHit;
 
 namespace platform::physics_detail {
 
-inline btVector3 ToBt(vec3 v) { return btVector3(v.x, v.y, v.z); }
-inline vec3 ToGlm(const btVector3& v) { return vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline quat ToGlm(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline vec3 ToGlm(const btVector3& v) {
+    return vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline quat ToGlm(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
 
 /// What a Bullet collision object stands for (kept in its user index 3).
 enum Kind : int {
@@ -65,10 +73,10 @@ struct ShapeParams {
 struct ColliderEntry {
     Collider* collider = nullptr;  // null: free slot
     uint32_t serial = 0;
-    bool filed = false;         // present in Bullet (alone or as a part of its body)
-    bool needsResolve = true;   // attached body, trigger flag or layer may have changed
-    int32_t body = -1;          // slot of the attached body, -1 for a static or free collider
-    uint32_t bodySerial = 0;    // the attached body's serial (0: none)
+    bool filed = false;        // present in Bullet (alone or as a part of its body)
+    bool needsResolve = true;  // attached body, trigger flag or layer may have changed
+    int32_t body = -1;         // slot of the attached body, -1 for a static or free collider
+    uint32_t bodySerial = 0;   // the attached body's serial (0: none)
     bool trigger = false;
     int layer = 0;
     ShapeParams params;
@@ -86,7 +94,7 @@ struct BodyEntry {
     uint32_t serial = 0;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<int32_t> solids;  // collider slots, in compound child order
+    std::vector<int32_t> solids;                     // collider slots, in compound child order
     btTransform frame = btTransform::getIdentity();  // Bullet body frame in the object frame
     bool inWorld = false;
     bool shapeDirty = true;
@@ -97,6 +105,7 @@ struct BodyEntry {
     int kind = kShapeless;
     int group = 0, mask = 0;
     int depth = 0;
+    const void* parent = nullptr;  // the body object's parent when the write order was made
     uint32_t seenVersion = 0;
     bool written = false;    // written back by the last step
     bool wasActive = false;  // awake during the last step (a body falling asleep moved in it)
@@ -109,6 +118,7 @@ struct JointEntry {
     int32_t bodyA = -1, bodyB = -1;  // body slots the constraint was built for
     uint32_t serialA = 0, serialB = 0;
     const void* connected = nullptr;  // the connected RigidBody when built
+    bool lostConnection = false;      // its connected body was destroyed: not rebuilt to the world
     vec3 anchor{0}, axis{0}, swingAxis{0};
     float swing1 = 0, swing2 = 0, twist = 0;
 };

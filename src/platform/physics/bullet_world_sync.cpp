@@ -19,7 +19,9 @@ namespace {
 constexpr float kMinDimension = 1e-3f;
 constexpr float kPoseEpsilon = 1e-5f;
 
-float Positive(float v) { return v > kMinDimension ? v : kMinDimension; }  // also NaN
+float Positive(float v) {
+    return v > kMinDimension ? v : kMinDimension;
+}  // also NaN
 
 std::unique_ptr<btCollisionShape> BuildShape(const ShapeParams& p, vec3 scale) {
     vec3 s = glm::abs(scale);
@@ -51,7 +53,9 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
     return std::abs(std::abs(qa.dot(qb)) - 1) < kPoseEpsilon;
 }
 
-int LayerBit(int layer) { return static_cast<int>(1u << layer); }
+int LayerBit(int layer) {
+    return static_cast<int>(1u << layer);
+}
 
 }  // namespace
 
@@ -235,6 +239,7 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
     uint32_t version = o.transform().version();
     if (version == b.seenVersion) return;
     b.seenVersion = version;
+    if (o.transform().parent() != b.parent) writeOrderDirty_ = true;  // re-parented
     btTransform pose = ObjectPose(o) * b.frame;
     rb.setWorldTransform(pose);
     if (b.kinematic) {
@@ -250,9 +255,8 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
 void BulletWorld::RebuildBodyShape(BodyEntry& b) {
     b.shapeDirty = false;
     const SceneObject& o = b.body->sceneObject();
-    std::sort(b.solids.begin(), b.solids.end(), [this](int32_t x, int32_t y) {
-        return colliders_[x].serial < colliders_[y].serial;
-    });
+    std::sort(b.solids.begin(), b.solids.end(),
+              [this](int32_t x, int32_t y) { return colliders_[x].serial < colliders_[y].serial; });
     if (b.compound) retiredShapes_.push_back(std::move(b.compound));
     int group = 0, mask = 0;
     btVector3 centroid(0, 0, 0);
@@ -323,6 +327,7 @@ void BulletWorld::RebuildWriteOrder() {
         BodyEntry& b = bodies_[i];
         if (!b.body || !b.inWorld) continue;
         b.depth = 0;
+        b.parent = b.body->transform().parent();
         for (const Transform* t = b.body->transform().parent(); t; t = t->parent()) ++b.depth;
         writeOrder_.push_back(static_cast<int32_t>(i));
     }
@@ -355,6 +360,8 @@ void BulletWorld::SyncJoint(JointEntry& j) {
         }
         return;
     }
+    if (!connected && j.lostConnection) return;  // a limb torn off stays loose
+    j.lostConnection = false;
     RigidBody* self = cj.GetComponent<RigidBody>();
     if (!self || self->physicsSlot_ < 0 || !bodies_[self->physicsSlot_].inWorld) return;
     if (connected == self) {
