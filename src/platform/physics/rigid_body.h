@@ -41,6 +41,9 @@ public:
     float angularDrag = 0.05f;
     /// Mass-normalised kinetic energy below which the body may fall asleep; 0 keeps it awake.
     float sleepThreshold = 0.005f;
+    /// The simulation does not turn the body (a character's root stays upright); game code
+    /// still may.
+    bool freezeRotation = false;
 
     /// World position of the centre of mass (the middle of its colliders).
     vec3 worldCenterOfMass() const;
