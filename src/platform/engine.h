@@ -19,11 +19,15 @@ class AnimationSystem;
 class UISystem;
 class CameraSystem;
 class AudioSystem;
+class PrefStore;
 
 struct EngineConfig {
     uint64_t seed = 1;
     /// The persistent data folder; empty leaves Application::persistentDataPath() unset.
+    /// When set, preferences live in prefs.db there.
     std::string dataPath;
+    /// Keep preferences in memory even when dataPath is set (nothing survives the engine).
+    bool memoryPrefs = false;
     /// True for tests and the bot; the window sets false.
     bool headless = true;
     int screenWidth = 1080;
@@ -65,12 +69,16 @@ public:
     UISystem& ui() { return *ui_; }
     CameraSystem& cameras() { return *cameras_; }
     AudioSystem& audio() { return *audio_; }
+    /// The preference store; bound to the Prefs facade while this engine lives.
+    PrefStore& prefs() { return *prefs_; }
     const EngineConfig& config() const { return config_; }
 
 private:
     void UnloadScene();
 
     EngineConfig config_;
+    std::unique_ptr<PrefStore> prefs_;
+    PrefStore* previousPrefs_ = nullptr;
     SceneList sceneList_;
     InputState input_;
     SequenceScheduler sequences_;
