@@ -97,12 +97,11 @@ std::optional<fs::path> Files::JoinInside(const fs::path& folder, const fs::path
     if (relative.empty() || relative.is_absolute() || relative.has_root_name() ||
         relative.has_root_directory())
         return std::nullopt;
-    bool named = false;
-    for (const fs::path& part : relative) {
+    for (const fs::path& part : relative)
         if (part == "..") return std::nullopt;
-        if (!part.empty() && part != ".") named = true;
-    }
-    if (!named) return std::nullopt;
+    // The last part must name a file: "saves/" and "saves/." name the folder itself.
+    fs::path last = relative.filename();
+    if (last.empty() || last == ".") return std::nullopt;
     return folder / relative;
 }
 

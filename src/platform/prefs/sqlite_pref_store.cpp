@@ -140,7 +140,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const fs::path& path, Opt
     std::unique_ptr<SqlitePrefStore> store;
     std::optional<OpenFailure> failure = TryOpen(path, options, store);
     if (!failure) return store;
-    const std::string& why = failure->reason;
+    // integrity_check lists every damaged page; the first lines tell enough.
+    const std::string why = failure->reason.substr(0, 300);
 
     std::error_code ec;
     if (!fs::exists(path, ec)) {
