@@ -32,10 +32,10 @@ std::optional<float> JsonNumbers::ToFloat(const Json& value) {
     if (value.is_number_unsigned()) return static_cast<float>(value.get<uint64_t>());
     if (value.is_number_integer()) return static_cast<float>(value.get<int64_t>());
     if (value.is_number_float()) {
-        double d = value.get<double>();
-        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
-            return std::nullopt;
-        return static_cast<float>(d);
+        // Doubles just above the largest float still round to it; beyond that lies infinity.
+        float f = static_cast<float>(value.get<double>());
+        if (!std::isfinite(f)) return std::nullopt;
+        return f;
     }
     return std::nullopt;
 }
@@ -55,6 +55,10 @@ JsonNumbers::Json JsonNumbers::FromFloat(float value) {
 }
 
 std::string JsonNumbers::Excerpt(const Json& value, size_t maxChars) {
+    // Containers are described, not dumped: dumping recurses once per level, and a damaged
+    // file may nest as deep as its size allows.
+    if (value.is_array()) return "an array of " + std::to_string(value.size()) + " elements";
+    if (value.is_object()) return "an object of " + std::to_string(value.size()) + " keys";
     std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (text.size() > maxChars) {
         text.resize(maxChars);

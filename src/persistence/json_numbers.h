@@ -19,6 +19,7 @@ public:
     /// A float as the shortest JSON number that reads back as the same float; null for NaN
     /// and the infinities, which JSON cannot hold.
     static Json FromFloat(float value);
-    /// A short text of a value for log lines (cut after `maxChars`).
+    /// A short text of a value for log lines: a scalar cut after `maxChars`, a container
+    /// by its kind and size.
     static std::string Excerpt(const Json& value, size_t maxChars = 48);
 };
