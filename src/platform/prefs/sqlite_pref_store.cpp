@@ -129,10 +129,15 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::TryOpen(
 }
 
 fs::path SqlitePrefStore::AsidePath(const fs::path& path, const std::string& stamp) {
-    fs::path base = WithSuffix(path, (".broken-" + stamp).c_str());
+    std::string suffix = ".broken-";
+    suffix += stamp;
+    const fs::path base = WithSuffix(path, suffix.c_str());
     fs::path candidate = base;
-    for (int n = 2; Files::Exists(candidate); ++n)
-        candidate = WithSuffix(base, ("-" + std::to_string(n)).c_str());
+    for (int n = 2; Files::Exists(candidate); ++n) {
+        std::string counter = "-";
+        counter += std::to_string(n);
+        candidate = WithSuffix(base, counter.c_str());
+    }
     return candidate;
 }
 
