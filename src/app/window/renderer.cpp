@@ -1,0 +1,348 @@
+#include "app/window/renderer.h"
+
+#include "app/window/shaders.h"
+#include "platform/log.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstddef>
+
+namespace app {
+
+using platform::mat4;
+using platform::vec2;
+using platform::vec3;
+using platform::vec4;
+
+namespace {
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+void SetMat4(GLint loc, const mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
+void SetVec3(GLint loc, vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+void SetVec4(GLint loc, vec4 v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
+
+}  // namespace
+
+Renderer::~Renderer() { Shutdown(); }
+
+bool Renderer::Init() {
+    Shutdown();
+    if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
+        !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
+        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
+        !ribbon_.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment)) {
+        Shutdown();
+        return false;
+    }
+    glGenBuffers(1, &instanceVbo_);
+    for (int s = 0; s < kMeshShapeCount; ++s)
+        UploadMesh(meshes_[s], BuildMesh(static_cast<MeshShape>(s)));
+
+    // Shadow map: a depth texture compared in the sampler (hardware 2 × 2 filtering).
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        platform::Log::Error("renderer: the shadow framebuffer is incomplete");
+        Shutdown();
+        return false;
+    }
+
+    // Particles: one corner quad, per-instance position/size, colour, rotation/softness.
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f,
+                             -0.5f, 0.5f};
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleCornerVbo_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCornerVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei pstride = 10 * sizeof(float);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, Offset(0));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, Offset(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, pstride, Offset(8 * sizeof(float)));
+    for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
+
+    // Ribbons: position and uv per vertex, triangles built on the CPU each frame.
+    glGenVertexArrays(1, &ribbonVao_);
+    glGenBuffers(1, &ribbonVbo_);
+    glBindVertexArray(ribbonVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), Offset(3 * sizeof(float)));
+    glBindVertexArray(0);
+
+    ready_ = glGetError() == GL_NO_ERROR;
+    if (!ready_) {
+        platform::Log::Error("renderer: GL error while setting up");
+        Shutdown();
+    }
+    return ready_;
+}
+
+void Renderer::UploadMesh(GpuMesh& gpu, const MeshData& data) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ebo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(data.indices.size());
+}
+
+void Renderer::Shutdown() {
+    lit_.Release();
+    shadow_.Release();
+    particle_.Release();
+    ribbon_.Release();
+    for (GpuMesh& m : meshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ebo) glDeleteBuffers(1, &m.ebo);
+        m = {};
+    }
+    auto buffers = {&instanceVbo_, &particleCornerVbo_, &particleVbo_, &ribbonVbo_};
+    for (GLuint* b : buffers)
+        if (*b) glDeleteBuffers(1, b), *b = 0;
+    auto arrays = {&particleVao_, &ribbonVao_};
+    for (GLuint* a : arrays)
+        if (*a) glDeleteVertexArrays(1, a), *a = 0;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_), shadowFbo_ = 0;
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_), shadowTexture_ = 0;
+    instanceCapacity_ = 0;
+    ready_ = false;
+}
+
+void Renderer::UploadInstances(const RenderList& list) {
+    staging_.clear();
+    for (int s = 0; s < kMeshShapeCount; ++s) {
+        firstInstance_[s] = staging_.size();
+        const auto& v = list.instances(static_cast<MeshShape>(s));
+        staging_.insert(staging_.end(), v.begin(), v.end());
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    size_t bytes = staging_.size() * sizeof(InstanceData);
+    if (staging_.size() > instanceCapacity_) {
+        instanceCapacity_ = staging_.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, instanceCapacity_ * sizeof(InstanceData), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+}
+
+// GL 3.3 has no base instance: the per-instance attributes are pointed at the shape's range.
+void Renderer::BindInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = first * sizeof(InstanceData);
+    const GLsizei stride = sizeof(InstanceData);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + c * sizeof(vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(InstanceData, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(InstanceData, patternColor)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(InstanceData, texture)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(InstanceData, params)));
+}
+
+mat4 Renderer::LightMatrix(const LightSetup& light) const {
+    const float r = light.shadowRadius > 0.1f ? light.shadowRadius : 0.1f;
+    vec3 dir = platform::Normalized(light.direction);
+    if (glm::length(dir) < 0.5f) dir = vec3(0, -1, 0);
+    vec3 up = std::abs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+    mat4 view = glm::lookAtLH(light.shadowCenter - dir * (2 * r), light.shadowCenter, up);
+    // Snap the centre to whole shadow-map texels so edges do not crawl as the focus moves.
+    const float texel = 2 * r / kShadowMapSize;
+    vec4 c = view * vec4(light.shadowCenter, 1);
+    vec2 snap = vec2(std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel) - vec2(c);
+    mat4 proj = glm::orthoLH_NO(-r + snap.x, r + snap.x, -r + snap.y, r + snap.y, 0.f, 4 * r);
+    return proj * view;
+}
+
+void Renderer::ShadowPass(const RenderList& list) {
+    lightViewProjection_ = LightMatrix(list.light);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    shadow_.Use();
+    SetMat4(shadow_.Uniform("uLightViewProjection"), lightViewProjection_);
+    for (int s = 0; s < kMeshShapeCount; ++s) {
+        GLsizei n = static_cast<GLsizei>(list.instances(static_cast<MeshShape>(s)).size());
+        if (!n) continue;
+        glBindVertexArray(meshes_[s].vao);
+        BindInstances(firstInstance_[s]);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[s].indexCount, GL_UNSIGNED_INT, nullptr, n);
+        ++drawCalls_;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::OpaquePass(const RenderList& list) {
+    const LightSetup& l = list.light;
+    lit_.Use();
+    SetMat4(lit_.Uniform("uViewProjection"), viewProjection_);
+    SetMat4(lit_.Uniform("uLightViewProjection"), lightViewProjection_);
+    SetVec3(lit_.Uniform("uLightDirection"), platform::Normalized(l.direction));
+    SetVec3(lit_.Uniform("uLightColor"), l.color * l.intensity);
+    SetVec3(lit_.Uniform("uSkyColor"), l.skyColor);
+    SetVec3(lit_.Uniform("uGroundColor"), l.groundColor);
+    glUniform1f(lit_.Uniform("uAmbient"), l.ambient);
+    SetVec3(lit_.Uniform("uEye"), list.view.eye);
+    SetVec3(lit_.Uniform("uFogColor"), l.fogColor);
+    glUniform2f(lit_.Uniform("uFog"), l.fogStart, l.fogEnd);
+    glUniform1f(lit_.Uniform("uShadowTexel"), 1.f / kShadowMapSize);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(lit_.Uniform("uShadowMap"), 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    // Back faces are shaded too (the normal flips): scaled-flat planes and open quads stay
+    // visible from both sides, and a negative scale cannot make a mesh vanish.
+    glDisable(GL_CULL_FACE);
+    for (int s = 0; s < kMeshShapeCount; ++s) {
+        GLsizei n = static_cast<GLsizei>(list.instances(static_cast<MeshShape>(s)).size());
+        if (!n) continue;
+        glBindVertexArray(meshes_[s].vao);
+        BindInstances(firstInstance_[s]);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[s].indexCount, GL_UNSIGNED_INT, nullptr, n);
+        ++drawCalls_;
+    }
+}
+
+void Renderer::RibbonPass(const RenderList& list) {
+    if (list.ribbonCount() == 0) return;
+    ribbon_.Use();
+    SetMat4(ribbon_.Uniform("uViewProjection"), viewProjection_);
+    glBindVertexArray(ribbonVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t i = 0; i < list.ribbonCount(); ++i) {
+        const Ribbon& r = list.ribbon(i);
+        if (r.points.size() < 2 || r.width <= 0) continue;
+        // Two vertices per point, spread across the direction of travel and facing the eye;
+        // u runs along the length in world units, v across.
+        ribbonStaging_.clear();
+        float u = 0;
+        for (size_t p = 0; p < r.points.size(); ++p) {
+            vec3 a = r.points[p > 0 ? p - 1 : 0], b = r.points[p + 1 < r.points.size() ? p + 1 : p];
+            vec3 tangent = platform::Normalized(b - a);
+            vec3 toEye = platform::Normalized(list.view.eye - r.points[p]);
+            vec3 side = platform::Normalized(glm::cross(tangent, toEye));
+            if (glm::length(side) < 0.5f) side = vec3(1, 0, 0);
+            if (p > 0) u += glm::length(r.points[p] - r.points[p - 1]);
+            for (int k = 0; k < 2; ++k) {
+                vec3 q = r.points[p] + side * (k == 0 ? -0.5f : 0.5f) * r.width;
+                ribbonStaging_.insert(ribbonStaging_.end(),
+                                      {q.x, q.y, q.z, u / r.width, static_cast<float>(k)});
+            }
+        }
+        glBufferData(GL_ARRAY_BUFFER, ribbonStaging_.size() * sizeof(float),
+                     ribbonStaging_.data(), GL_STREAM_DRAW);
+        SetVec4(ribbon_.Uniform("uColor"), r.color);
+        SetVec4(ribbon_.Uniform("uPatternColor"), r.patternColor);
+        glUniform1i(ribbon_.Uniform("uPattern"), static_cast<int>(r.pattern));
+        SetVec4(ribbon_.Uniform("uTexture"), vec4(r.textureScale, r.textureOffset));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(ribbonStaging_.size() / 5));
+        ++drawCalls_;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::ParticlePass(const RenderList& list) {
+    if (list.particles.empty()) return;
+    particleStaging_.clear();
+    for (const ParticleQuad& p : list.particles)
+        particleStaging_.insert(particleStaging_.end(),
+                                {p.position.x, p.position.y, p.position.z, p.size, p.color.r,
+                                 p.color.g, p.color.b, p.color.a, p.rotation, p.softness});
+    particle_.Use();
+    SetMat4(particle_.Uniform("uViewProjection"), viewProjection_);
+    const mat4& v = list.view.view;
+    SetVec3(particle_.Uniform("uCameraRight"), vec3(v[0][0], v[1][0], v[2][0]));
+    SetVec3(particle_.Uniform("uCameraUp"), vec3(v[0][1], v[1][1], v[2][1]));
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, particleStaging_.size() * sizeof(float), particleStaging_.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.particles.size()));
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Draw(const RenderList& list, int width, int height) {
+    drawCalls_ = 0;
+    const vec4 c = list.view.clearColor;
+    glClearColor(c.r, c.g, c.b, 1);
+    if (!ready_) {
+        glViewport(0, 0, width, height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    viewProjection_ = list.view.projection * list.view.view;
+    UploadInstances(list);
+    ShadowPass(list);
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    OpaquePass(list);
+    RibbonPass(list);
+    ParticlePass(list);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace app

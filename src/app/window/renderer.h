@@ -1,0 +1,65 @@
+#pragma once
+// The GL 3.3 renderer: a shadow map from the key light, lit instanced meshes (one draw per
+// primitive shape, however many instances), camera-facing ribbons and particles. It reads a
+// RenderList and owns every GL object it makes; Init and Shutdown need the GL context current.
+#include "app/window/gl_program.h"
+#include "app/window/render_list.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <vector>
+
+namespace app {
+
+class Renderer {
+public:
+    static constexpr int kShadowMapSize = 2048;
+
+    Renderer() = default;
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Builds the programs, meshes and the shadow map; false (logged) when GL refuses.
+    bool Init();
+    void Shutdown();
+    /// Clears the framebuffer and draws the list into a `width` × `height` viewport.
+    void Draw(const RenderList& list, int width, int height);
+
+    /// The light's view-projection used by the last Draw (for tests and debugging).
+    const platform::mat4& lightViewProjection() const { return lightViewProjection_; }
+    /// Draw calls issued by the last Draw.
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+    };
+    void UploadMesh(GpuMesh& gpu, const MeshData& data);
+    void UploadInstances(const RenderList& list);
+    void BindInstances(size_t firstInstance);
+    void ShadowPass(const RenderList& list);
+    void OpaquePass(const RenderList& list);
+    void RibbonPass(const RenderList& list);
+    void ParticlePass(const RenderList& list);
+    platform::mat4 LightMatrix(const LightSetup& light) const;
+
+    bool ready_ = false;
+    GlProgram lit_, shadow_, particle_, ribbon_;
+    std::array<GpuMesh, kMeshShapeCount> meshes_{};
+    std::array<size_t, kMeshShapeCount> firstInstance_{};
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    GLuint particleVao_ = 0, particleCornerVbo_ = 0, particleVbo_ = 0;
+    GLuint ribbonVao_ = 0, ribbonVbo_ = 0;
+    std::vector<InstanceData> staging_;
+    std::vector<float> particleStaging_, ribbonStaging_;
+    platform::mat4 viewProjection_{1};
+    platform::mat4 lightViewProjection_{1};
+    int drawCalls_ = 0;
+};
+
+}  // namespace app
