@@ -1,0 +1,123 @@
+// The command line of `lootwave play` and the pieces of the front end that need no window.
+#include "app/window/frame_clock.h"
+#include "app/window/render_list.h"
+#include "app/window/sound_device.h"
+#include "app/window/window_options.h"
+#include "platform/log.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using app::ParseWindowOptions;
+using platform::vec3;
+
+namespace {
+
+TEST(WindowOptions, Defaults) {
+    auto r = ParseWindowOptions({});
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->width, 540);
+    EXPECT_EQ(r.options->height, 960);
+    EXPECT_FALSE(r.options->fullscreen);
+    EXPECT_FALSE(r.options->devKeys);
+}
+
+TEST(WindowOptions, ParsesEveryOption) {
+    auto r = ParseWindowOptions({"--window", "720x1280", "--fullscreen", "--dev-keys", "--data-dir",
+                                 "/tmp/lw", "--screenshot", "a.png", "--frames", "30"});
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->width, 720);
+    EXPECT_EQ(r.options->height, 1280);
+    EXPECT_TRUE(r.options->fullscreen);
+    EXPECT_TRUE(r.options->devKeys);
+    EXPECT_EQ(r.options->dataDir, "/tmp/lw");
+    EXPECT_EQ(r.options->screenshotPath, "a.png");
+    EXPECT_EQ(r.options->maxFrames, 30);
+    EXPECT_EQ(r.options->screenshotFrame, 30);
+}
+
+TEST(WindowOptions, RejectsBadInputWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--window"},          {"--window", "540"},     {"--window", "x960"},
+        {"--window", "0x960"}, {"--window", "54ax960"}, {"--window", "99999x960"},
+        {"--data-dir"},        {"--frames", "-3"},      {"--bogus"}};
+    for (const auto& args : bad) {
+        auto r = ParseWindowOptions(args);
+        EXPECT_FALSE(r.options) << args.back();
+        EXPECT_FALSE(r.error.empty());
+    }
+}
+
+TEST(FrameClock, ClampsStallsAndNonsense) {
+    EXPECT_FLOAT_EQ(app::FrameClock::Clamp(1.0 / 60), 1.f / 60);
+    EXPECT_FLOAT_EQ(app::FrameClock::Clamp(3.5), app::FrameClock::kMaxStep);
+    EXPECT_FLOAT_EQ(app::FrameClock::Clamp(-1), 0);
+    EXPECT_FLOAT_EQ(app::FrameClock::Clamp(std::nan("")), 0);
+}
+
+TEST(ProjectToScreen, MapsTheViewCentreToTheScreenCentreWithTopLeftPixels) {
+    app::ViewSetup v;
+    v.eye = vec3(0, 10, 0);
+    v.view = glm::lookAtLH(v.eye, vec3(0), vec3(1, 0, 0));  // screen up is world +x
+    v.projection = glm::perspectiveLH_NO(glm::radians(60.f), 0.5f, 0.1f, 100.f);
+    v.viewport = {0, 0, 500, 1000};
+    vec3 centre = app::ProjectToScreen(v, vec3(0));
+    EXPECT_NEAR(centre.x, 250, 1e-3);
+    EXPECT_NEAR(centre.y, 500, 1e-3);
+    EXPECT_GT(centre.z, 0);
+    EXPECT_LT(centre.z, 1);
+    EXPECT_LT(app::ProjectToScreen(v, vec3(1, 0, 0)).y, 500);  // up on screen: smaller y
+    EXPECT_LT(app::ProjectToScreen(v, vec3(0, 20, 0)).z, 0);   // behind the eye
+}
+
+TEST(RenderList, KeepsShapesApartAndReusesRibbons) {
+    app::RenderList list;
+    app::SurfaceLook look;
+    look.pattern = app::SurfacePattern::Checker;
+    look.flash = 0.5f;
+    list.AddMesh(app::MeshShape::Capsule, glm::mat4(1), look);
+    list.AddMesh(app::MeshShape::Plane, glm::mat4(1), look, false);
+    list.AddMesh(app::MeshShape::Count, glm::mat4(1), look);  // ignored
+    EXPECT_EQ(list.instanceCount(), 2u);
+    const auto& capsule = list.instances(app::MeshShape::Capsule)[0];
+    EXPECT_EQ(capsule.params, glm::vec4(3, 0, 0.5f, 1));
+    EXPECT_EQ(list.instances(app::MeshShape::Plane)[0].params.w, 0);
+
+    app::Ribbon& r = list.AddRibbon();
+    r.points = {vec3(0), vec3(1)};
+    r.width = 3;
+    list.Clear();
+    EXPECT_EQ(list.instanceCount(), 0u);
+    EXPECT_EQ(list.ribbonCount(), 0u);
+    app::Ribbon& again = list.AddRibbon();
+    EXPECT_TRUE(again.points.empty());
+    EXPECT_FLOAT_EQ(again.width, 0.2f);
+}
+
+TEST(SoundDevice, OpensTheDummyDriverAndGoesSilentWithoutADevice) {
+    platform::Log::Capture log;
+    {
+        app::SoundDevice sound;  // the tests run with SDL_AUDIODRIVER=dummy
+        ASSERT_TRUE(sound.Open());
+        EXPECT_EQ(sound.driver(), "dummy");
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Info, "audio: dummy"));
+    }
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        app::SoundDevice sound;
+        EXPECT_FALSE(sound.Open());
+        EXPECT_FALSE(sound.open());
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "playing silent"));
+        sound.Close();  // harmless when silent
+    }
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
