@@ -2,6 +2,7 @@
 // scripted SDL events press, drag and release the pointer and steer with the keys.
 #include "app/window/front_end.h"
 #include "demo_scene.h"
+#include "gl_driver_pin.h"
 #include "platform/core.h"
 
 #include <SDL2/SDL.h>
@@ -79,6 +80,7 @@ protected:
         engine.LoadSceneNow(0);
         app::WindowOptions o;
         ASSERT_TRUE(front.Open(o)) << "no offscreen window (SDL_VIDEODRIVER=offscreen)";
+        testing_support::PinGlDrivers();
         front.SetWorldHook([this](app::RenderList& list) {
             float aspect = static_cast<float>(front.window().width()) / front.window().height();
             demo::BuildWorld(list, Time::time(), 12, aspect);

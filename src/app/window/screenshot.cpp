@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 namespace app {
