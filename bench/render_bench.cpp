@@ -88,12 +88,13 @@ void RenderBuild(benchmark::State& state) {
     io.DeltaTime = 1.f / 60;
 
     app::RenderList list;
+    std::vector<app::OverlayMark> marks;
     int frame = 0;
     auto one = [&] {
         BuildFrame(list, n, frame / 60.f);
         ImGui::NewFrame();
         app::UiPainter painter(*ImGui::GetBackgroundDrawList(), fonts, vec2(540, 960));
-        app::DrawWorldOverlay(painter, list);
+        app::DrawWorldOverlay(painter, list, marks);
         PaintHud(painter, frame);
         ImGui::Render();
         ++frame;

@@ -36,10 +36,10 @@ mat4 Place(vec3 p, vec3 euler = vec3(0), vec3 s = vec3(1)) {
 }  // namespace
 
 void SetPlayCamera(app::RenderList& list, float aspect, vec3 focus) {
-    const float pitch = 52 * platform::kDeg2Rad, distance = 17;
+    const float pitch = 52 * platform::kDeg2Rad, distance = 21;
     vec3 forward(-std::cos(pitch), -std::sin(pitch), 0);
     // The character sits in the lower third: the camera looks a little ahead of it.
-    vec3 target = focus + vec3(-3.2f, 0, 0);
+    vec3 target = focus + vec3(-4.2f, 0, 0);
     list.view.eye = target - forward * distance;
     list.view.view = glm::lookAtLH(list.view.eye, target, vec3(0, 1, 0));
     list.view.projection = glm::perspectiveLH_NO(glm::radians(48.f), aspect, 0.3f, 200.f);
@@ -108,7 +108,7 @@ void BuildWorld(app::RenderList& list, float t, int enemies, float aspect) {
     crate.pattern = SurfacePattern::Stripes;
     crate.patternColor = Hex(0x8A5A2E);
     crate.textureScale = vec2(3, 1);
-    const vec3 crates[] = {{-6, 0, -4}, {-4, 0, 5}, {-8, 0, 2}, {3, 0, -8}, {-2, 0, -6}};
+    const vec3 crates[] = {{-6, 0, -4}, {-4, 0, 5}, {3, 0, -8}, {-2, 0, -6}};
     for (vec3 c : crates) list.AddMesh(MeshShape::BevelledCube, Place(c + vec3(0, 0.6f, 0), vec3(0, 15, 0), vec3(1.2f)), crate);
     list.AddMesh(MeshShape::BevelledCube, Place(vec3(-7, 0.7f, -8), vec3(0, -10, 0), vec3(1.4f)), Flat(0x8C96A3));
     SurfaceLook emerald = Flat(0x2BD873);
@@ -117,6 +117,17 @@ void BuildWorld(app::RenderList& list, float t, int enemies, float aspect) {
     emerald.patternColor = Hex(0x9CFFC6, 0.5f);
     emerald.textureScale = vec2(2);
     list.AddMesh(MeshShape::BevelledCube, Place(vec3(-9, 0.6f, 7), vec3(0, 30, 0), vec3(1.2f)), emerald);
+
+    // Pieces of a broken crate, thrown up and fading out (blended).
+    float life = std::fmod(t, 2.f) / 2.f;
+    for (int i = 0; i < 4; ++i) {
+        float a = i * 1.5708f + 0.4f;
+        vec3 p = vec3(-8, 0.4f, 2) + vec3(std::cos(a), 0, std::sin(a)) * (0.4f + life * 1.6f) +
+                 vec3(0, 2.2f * life - 2.4f * life * life, 0);
+        SurfaceLook piece = crate;
+        piece.color.a = 1 - life;
+        list.AddMesh(MeshShape::BevelledCube, Place(p, vec3(life * 200, a * 57, 0), vec3(0.5f)), piece);
+    }
 
     // Pickups: cyan experience orbs bobbing, a yellow gun pickup, gold coins spinning.
     for (int i = 0; i < 5; ++i) {

@@ -80,7 +80,14 @@ TEST(RenderList, KeepsShapesApartAndReusesRibbons) {
     list.AddMesh(app::MeshShape::Capsule, glm::mat4(1), look);
     list.AddMesh(app::MeshShape::Plane, glm::mat4(1), look, false);
     list.AddMesh(app::MeshShape::Count, glm::mat4(1), look);  // ignored
-    EXPECT_EQ(list.instanceCount(), 2u);
+    app::SurfaceLook ghost = look, gone = look;
+    ghost.color.a = 0.5f;
+    gone.color.a = 0;
+    list.AddMesh(app::MeshShape::Capsule, glm::mat4(1), ghost);
+    list.AddMesh(app::MeshShape::Capsule, glm::mat4(1), gone);  // invisible: not drawn at all
+    EXPECT_EQ(list.instanceCount(), 3u);
+    EXPECT_EQ(list.instances(app::MeshShape::Capsule).size(), 1u);
+    EXPECT_EQ(list.blendedInstances(app::MeshShape::Capsule).size(), 1u);
     const auto& capsule = list.instances(app::MeshShape::Capsule)[0];
     EXPECT_EQ(capsule.params, glm::vec4(3, 0, 0.5f, 1));
     EXPECT_EQ(list.instances(app::MeshShape::Plane)[0].params.w, 0);

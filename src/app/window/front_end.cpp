@@ -64,7 +64,7 @@ void FrontEnd::Draw() {
     window_.BeginUi();
     UiPainter painter(*ImGui::GetBackgroundDrawList(), window_.fonts(),
                       platform::vec2(static_cast<float>(w), static_cast<float>(h)));
-    DrawWorldOverlay(painter, list_);
+    DrawWorldOverlay(painter, list_, overlayScratch_);
     if (ui_) ui_(painter);
     painter.Joystick(mapper_.joystick());
     window_.EndUi();

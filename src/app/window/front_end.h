@@ -9,6 +9,7 @@
 #include "app/window/renderer.h"
 #include "app/window/sound_device.h"
 #include "app/window/ui_painter.h"
+#include "app/window/world_overlay.h"
 
 #include <functional>
 #include <optional>
@@ -66,6 +67,7 @@ private:
     SoundDevice sound_;
     InputMapper mapper_;
     RenderList list_;
+    std::vector<OverlayMark> overlayScratch_;
     WorldHook world_;
     UiHook ui_;
     bool captureNext_ = false;

@@ -7,6 +7,7 @@ using platform::vec4;
 
 void RenderList::Clear() {
     for (auto& v : instances_) v.clear();
+    for (auto& v : blended_) v.clear();
     particles.clear();
     texts.clear();
     bars.clear();
@@ -17,7 +18,9 @@ void RenderList::AddMesh(MeshShape shape, const platform::mat4& model, const Sur
                          bool castsShadow) {
     int s = static_cast<int>(shape);
     if (s < 0 || s >= kMeshShapeCount) return;
-    instances_[s].push_back(InstanceData{
+    auto& target = look.color.a < 0.999f ? blended_[s] : instances_[s];
+    if (look.color.a <= 0) return;
+    target.push_back(InstanceData{
         model, look.color, look.patternColor,
         vec4(look.textureScale, look.textureOffset),
         vec4(static_cast<float>(look.pattern), look.emission, look.flash, castsShadow ? 1.f : 0.f)});
@@ -39,6 +42,7 @@ Ribbon& RenderList::AddRibbon() {
 size_t RenderList::instanceCount() const {
     size_t n = 0;
     for (const auto& v : instances_) n += v.size();
+    for (const auto& v : blended_) n += v.size();
     return n;
 }
 

@@ -94,10 +94,10 @@ struct LightSetup {
     /// The direction the key light shines along (toward the ground).
     platform::vec3 direction = glm::normalize(platform::vec3(0.35f, -1.f, 0.45f));
     platform::vec3 color{1.f, 0.96f, 0.88f};
-    float intensity = 0.85f;
+    float intensity = 0.95f;
     platform::vec3 skyColor{0.72f, 0.80f, 0.95f};
     platform::vec3 groundColor{0.45f, 0.38f, 0.32f};
-    float ambient = 0.55f;
+    float ambient = 0.5f;
     /// Light fog between these view distances (fogEnd <= fogStart: none).
     platform::vec3 fogColor{0.75f, 0.85f, 0.95f};
     float fogStart = 40, fogEnd = 120;
@@ -110,7 +110,8 @@ class RenderList {
 public:
     void Clear();
 
-    /// A mesh instance; `castsShadow` false for the ground and for glows.
+    /// A mesh instance; `castsShadow` false for the ground and for glows. A colour alpha below
+    /// 1 puts it among the blended instances, drawn after the opaque ones.
     void AddMesh(MeshShape shape, const platform::mat4& model, const SurfaceLook& look,
                  bool castsShadow = true);
     void AddParticle(const ParticleQuad& p) { particles.push_back(p); }
@@ -121,6 +122,9 @@ public:
 
     const std::vector<InstanceData>& instances(MeshShape s) const {
         return instances_[static_cast<int>(s)];
+    }
+    const std::vector<InstanceData>& blendedInstances(MeshShape s) const {
+        return blended_[static_cast<int>(s)];
     }
     size_t instanceCount() const;
     size_t ribbonCount() const { return ribbonCount_; }
@@ -133,7 +137,7 @@ public:
     std::vector<WorldBar> bars;
 
 private:
-    std::array<std::vector<InstanceData>, kMeshShapeCount> instances_;
+    std::array<std::vector<InstanceData>, kMeshShapeCount> instances_, blended_;
     std::vector<Ribbon> ribbons_;  // [0, ribbonCount_) are this frame's
     size_t ribbonCount_ = 0;
 };

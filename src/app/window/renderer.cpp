@@ -160,6 +160,11 @@ void Renderer::UploadInstances(const RenderList& list) {
         const auto& v = list.instances(static_cast<MeshShape>(s));
         staging_.insert(staging_.end(), v.begin(), v.end());
     }
+    for (int s = 0; s < kMeshShapeCount; ++s) {
+        firstBlended_[s] = staging_.size();
+        const auto& v = list.blendedInstances(static_cast<MeshShape>(s));
+        staging_.insert(staging_.end(), v.begin(), v.end());
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     size_t bytes = staging_.size() * sizeof(InstanceData);
     if (staging_.size() > instanceCapacity_) {
@@ -213,19 +218,26 @@ void Renderer::ShadowPass(const RenderList& list) {
     glPolygonOffset(1.5f, 2.f);
     shadow_.Use();
     SetMat4(shadow_.Uniform("uLightViewProjection"), lightViewProjection_);
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        GLsizei n = static_cast<GLsizei>(list.instances(static_cast<MeshShape>(s)).size());
-        if (!n) continue;
-        glBindVertexArray(meshes_[s].vao);
-        BindInstances(firstInstance_[s]);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[s].indexCount, GL_UNSIGNED_INT, nullptr, n);
-        ++drawCalls_;
-    }
+    DrawInstances(list, false);
+    DrawInstances(list, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::OpaquePass(const RenderList& list) {
+void Renderer::DrawInstances(const RenderList& list, bool blended) {
+    for (int s = 0; s < kMeshShapeCount; ++s) {
+        MeshShape shape = static_cast<MeshShape>(s);
+        GLsizei n = static_cast<GLsizei>(blended ? list.blendedInstances(shape).size()
+                                                 : list.instances(shape).size());
+        if (!n) continue;
+        glBindVertexArray(meshes_[s].vao);
+        BindInstances(blended ? firstBlended_[s] : firstInstance_[s]);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[s].indexCount, GL_UNSIGNED_INT, nullptr, n);
+        ++drawCalls_;
+    }
+}
+
+void Renderer::SetLitUniforms(const RenderList& list) {
     const LightSetup& l = list.light;
     lit_.Use();
     SetMat4(lit_.Uniform("uViewProjection"), viewProjection_);
@@ -247,14 +259,6 @@ void Renderer::OpaquePass(const RenderList& list) {
     // Back faces are shaded too (the normal flips): scaled-flat planes and open quads stay
     // visible from both sides, and a negative scale cannot make a mesh vanish.
     glDisable(GL_CULL_FACE);
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        GLsizei n = static_cast<GLsizei>(list.instances(static_cast<MeshShape>(s)).size());
-        if (!n) continue;
-        glBindVertexArray(meshes_[s].vao);
-        BindInstances(firstInstance_[s]);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[s].indexCount, GL_UNSIGNED_INT, nullptr, n);
-        ++drawCalls_;
-    }
 }
 
 void Renderer::RibbonPass(const RenderList& list) {
@@ -338,7 +342,15 @@ void Renderer::Draw(const RenderList& list, int width, int height) {
     ShadowPass(list);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    OpaquePass(list);
+    SetLitUniforms(list);
+    DrawInstances(list, false);
+    // Blended meshes (fading pieces, ghosts) test depth but do not write it.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawInstances(list, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     RibbonPass(list);
     ParticlePass(list);
     glBindVertexArray(0);

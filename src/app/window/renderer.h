@@ -41,7 +41,9 @@ private:
     void UploadInstances(const RenderList& list);
     void BindInstances(size_t firstInstance);
     void ShadowPass(const RenderList& list);
-    void OpaquePass(const RenderList& list);
+    void SetLitUniforms(const RenderList& list);
+    /// One instanced draw per shape of `blended` or opaque instances, with the bound program.
+    void DrawInstances(const RenderList& list, bool blended);
     void RibbonPass(const RenderList& list);
     void ParticlePass(const RenderList& list);
     platform::mat4 LightMatrix(const LightSetup& light) const;
@@ -49,7 +51,7 @@ private:
     bool ready_ = false;
     GlProgram lit_, shadow_, particle_, ribbon_;
     std::array<GpuMesh, kMeshShapeCount> meshes_{};
-    std::array<size_t, kMeshShapeCount> firstInstance_{};
+    std::array<size_t, kMeshShapeCount> firstInstance_{}, firstBlended_{};
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;

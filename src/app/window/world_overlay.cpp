@@ -8,16 +8,10 @@ namespace app {
 using platform::vec3;
 using platform::vec4;
 
-void DrawWorldOverlay(UiPainter& painter, const RenderList& list) {
+void DrawWorldOverlay(UiPainter& painter, const RenderList& list, std::vector<OverlayMark>& marks) {
+    using Mark = OverlayMark;
     const float unit = painter.unit();
-    struct Mark {
-        float depth;
-        bool text;
-        size_t index;
-        vec3 screen;
-    };
-    std::vector<Mark> marks;
-    marks.reserve(list.bars.size() + list.texts.size());
+    marks.clear();
     for (size_t i = 0; i < list.bars.size(); ++i) {
         vec3 s = ProjectToScreen(list.view, list.bars[i].position);
         if (s.z > 0 && s.z < 1) marks.push_back({s.z, false, i, s});

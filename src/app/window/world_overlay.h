@@ -4,8 +4,19 @@
 #include "app/window/render_list.h"
 #include "app/window/ui_painter.h"
 
+#include <vector>
+
 namespace app {
 
-void DrawWorldOverlay(UiPainter& painter, const RenderList& list);
+struct OverlayMark {
+    float depth;
+    bool text;
+    size_t index;
+    platform::vec3 screen;
+};
+
+/// Draws the list's texts and bars; `scratch` is working storage kept by the caller so a frame
+/// allocates nothing once it has grown.
+void DrawWorldOverlay(UiPainter& painter, const RenderList& list, std::vector<OverlayMark>& scratch);
 
 }  // namespace app
