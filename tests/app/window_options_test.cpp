@@ -110,6 +110,17 @@ TEST(SoundDevice, OpensTheDummyDriverAndGoesSilentWithoutADevice) {
         ASSERT_TRUE(sound.Open());
         EXPECT_EQ(sound.driver(), "dummy");
         EXPECT_TRUE(log.Contains(platform::LogLevel::Info, "audio: dummy"));
+
+        std::vector<float> tone(4410, 0.25f);
+        int once = sound.Play(tone.data(), tone.size(), 44100, 0.5f, 1, false);
+        int looped = sound.Play(tone.data(), tone.size(), 44100, 0.5f, 1, true);
+        ASSERT_GE(once, 0);
+        ASSERT_GE(looped, 0);
+        EXPECT_NE(once, looped);
+        EXPECT_TRUE(sound.Playing(looped));
+        sound.Stop(looped);
+        EXPECT_FALSE(sound.Playing(looped));
+        EXPECT_EQ(sound.Play(nullptr, 0, 44100, 1, 1, false), -1);
     }
     const char* before = std::getenv("SDL_AUDIODRIVER");
     std::string saved = before ? before : "";
@@ -118,6 +129,8 @@ TEST(SoundDevice, OpensTheDummyDriverAndGoesSilentWithoutADevice) {
         app::SoundDevice sound;
         EXPECT_FALSE(sound.Open());
         EXPECT_FALSE(sound.open());
+        float s = 0.5f;
+        EXPECT_EQ(sound.Play(&s, 1, 44100, 1, 1, false), -1);
         EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "playing silent"));
         sound.Close();  // harmless when silent
     }
@@ -125,6 +138,31 @@ TEST(SoundDevice, OpensTheDummyDriverAndGoesSilentWithoutADevice) {
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else
         unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SoundDevice, PitchResamplesAndClamps) {
+    std::vector<float> ramp(1000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 1000;
+    struct Case {
+        int inRate, outRate;
+        float pitch;
+        size_t frames;
+    };
+    const Case cases[] = {{44100, 44100, 1, 1000},  {44100, 44100, 2, 500},
+                          {22050, 44100, 1, 1999},  {44100, 44100, 0.5f, 1999},
+                          {44100, 44100, 100, 125}, {44100, 44100, -1, 1000}};
+    for (const Case& c : cases) {
+        auto out = app::SoundDevice::Resample(ramp.data(), ramp.size(), c.inRate, c.outRate, c.pitch);
+        ASSERT_EQ(out.size(), c.frames * 2) << c.pitch << " " << c.inRate;
+        EXPECT_EQ(out[0], out[1]);  // the mono source on both sides
+        // It ends within one step (at most 8 source samples) of the last sample.
+        EXPECT_NEAR(out[out.size() - 2], ramp[999] * 32767, 8 * 33);
+    }
+    std::vector<float> loud = {2.f, -3.f};
+    auto clipped = app::SoundDevice::Resample(loud.data(), loud.size(), 1, 1, 1);
+    EXPECT_EQ(clipped[0], 32767);
+    EXPECT_EQ(clipped[2], -32767);
+    EXPECT_TRUE(app::SoundDevice::Resample(ramp.data(), 0, 44100, 44100, 1).empty());
 }
 
 }  // namespace
