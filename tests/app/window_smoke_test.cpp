@@ -114,8 +114,9 @@ TEST_F(WindowSmoke, RendersTheArenaAndRoutesScriptedInput) {
         if (frame == 40) PushKey(SDL_KEYDOWN, SDLK_w);
         if (frame == 45) keyStick = engine.input().stick();
         if (frame == 46) PushKey(SDL_KEYUP, SDLK_w);
-        if (frame == 60 || frame == 120) front.RequestCapture();
+        if (frame == 20 || frame == 60 || frame == 120) front.RequestCapture();
         ASSERT_TRUE(front.Frame(dt)) << "frame " << frame;
+        if (frame == 20) MaybeSave(*front.lastCapture(), "window_smoke_drag.png");
         if (frame == 60) early = front.lastCapture();
     }
     ASSERT_TRUE(early && front.lastCapture());

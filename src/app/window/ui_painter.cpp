@@ -104,6 +104,38 @@ void UiPainter::Button(ImVec2 min, ImVec2 max, const ButtonLook& look) {
     Panel(min, max, c, radius);
 }
 
+void UiPainter::FilledRect(ImVec2 min, ImVec2 max, float fill, bool horizontal, vec4 color,
+                           float radius) {
+    fill = std::clamp(fill, 0.f, 1.f);
+    if (fill <= 0) return;
+    if (horizontal)
+        max.x = min.x + (max.x - min.x) * fill;
+    else
+        min.y = max.y - (max.y - min.y) * fill;
+    radius = std::min(radius, std::min(max.x - min.x, max.y - min.y) * 0.5f);
+    dl_.AddRectFilled(min, max, ToImColor(color), radius);
+}
+
+void UiPainter::RadialFill(ImVec2 c, float radius, float fill, vec4 color) {
+    fill = std::clamp(fill, 0.f, 1.f);
+    if (fill <= 0 || radius <= 0) return;
+    if (fill >= 1) {
+        dl_.AddCircleFilled(c, radius, ToImColor(color), 48);
+        return;
+    }
+    // A pie past half a turn is not convex: it is filled a quarter turn at a time.
+    constexpr float kTau = 6.2831853f;
+    const ImU32 col = ToImColor(color);
+    float from = -kTau / 4, end = from + kTau * fill;
+    while (from < end - 1e-4f) {
+        float to = std::min(end, from + kTau / 4);
+        dl_.PathLineTo(c);
+        dl_.PathArcTo(c, radius, from, to, std::max(2, static_cast<int>(48 * (to - from) / kTau)));
+        dl_.PathFillConvex(col);
+        from = to;
+    }
+}
+
 void UiPainter::Icon(Glyph glyph, ImVec2 centre, float size, vec4 color, float alpha) {
     DrawGlyph(dl_, glyph, centre, size, ToImColor(color, alpha));
 }

@@ -55,6 +55,14 @@ public:
              platform::vec4 trackColor = {0.08f, 0.08f, 0.1f, 0.8f});
     /// A big rounded button; pressed sinks it, disabled greys it.
     void Button(ImVec2 min, ImVec2 max, const ButtonLook& look);
+    /// A bar-like fill of a rectangle: from the left (horizontal) or from the bottom.
+    void FilledRect(ImVec2 min, ImVec2 max, float fill, bool horizontal, platform::vec4 color,
+                    float radius = 0);
+    /// A pie filled clockwise from twelve o'clock (cooldowns, timers).
+    void RadialFill(ImVec2 centre, float radius, float fill, platform::vec4 color);
+    /// Clips what follows to a rectangle (scroll views), nested inside the current clip.
+    void PushClip(ImVec2 min, ImVec2 max) { dl_.PushClipRect(min, max, true); }
+    void PopClip() { dl_.PopClipRect(); }
     void Icon(Glyph glyph, ImVec2 centre, float size, platform::vec4 color, float alpha = 1);
     /// The floating joystick: a translucent ring where the thumb pressed and the knob.
     void Joystick(const FloatingJoystick& stick);
