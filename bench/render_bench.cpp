@@ -9,8 +9,8 @@
 #include "app/window/world_overlay.h"
 
 #include <benchmark/benchmark.h>
-#include <glm/gtc/matrix_transform.hpp>
 #include <imgui.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <string>
@@ -40,9 +40,11 @@ void BuildFrame(app::RenderList& list, int n, float t) {
         vec3 p(std::cos(a) * (4 + i % 7), 1, std::sin(a) * (4 + i % 5));
         red.flash = (i % 10 == 0) ? 0.8f : 0;
         list.AddMesh(app::MeshShape::Capsule,
-                     platform::TRS(p, platform::Euler(0, a * 57.3f, 0), vec3(0.8f, 0.9f, 0.8f)), red);
+                     platform::TRS(p, platform::Euler(0, a * 57.3f, 0), vec3(0.8f, 0.9f, 0.8f)),
+                     red);
         list.AddMesh(app::MeshShape::BevelledCube,
-                     platform::TRS(vec3(-p.z, 0.6f, p.x), platform::Euler(0, 15, 0), vec3(1.2f)), wood);
+                     platform::TRS(vec3(-p.z, 0.6f, p.x), platform::Euler(0, 15, 0), vec3(1.2f)),
+                     wood);
         app::WorldBar bar;
         bar.position = p + vec3(0, 1.4f, 0);
         bar.fill = 0.5f + 0.5f * std::sin(a);

@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
     if (args.empty() && app::DisplayAvailable()) return Play({});
 #else
     if (play) {
-        std::fprintf(stderr, "lootwave play: this build has no window (SDL2, GL or ImGui missing)\n");
+        std::fprintf(stderr,
+                     "lootwave play: this build has no window (SDL2, GL or ImGui missing)\n");
         return 2;
     }
 #endif

@@ -63,13 +63,17 @@ void BuildWorld(app::RenderList& list, float t, int enemies, float aspect) {
     list.AddMesh(MeshShape::Plane, Place(vec3(0), vec3(0), vec3(2.2f, 1, 3)), ground, false);
     SurfaceLook wall = Flat(0xC98F5B);
     for (int side = -1; side <= 1; side += 2) {
-        list.AddMesh(MeshShape::BevelledCube, Place(vec3(side * 11, 0.5f, 0), vec3(0), vec3(0.8f, 1, 30)), wall);
-        list.AddMesh(MeshShape::BevelledCube, Place(vec3(0, 0.5f, side * 15), vec3(0), vec3(22.8f, 1, 0.8f)), wall);
+        list.AddMesh(MeshShape::BevelledCube,
+                     Place(vec3(side * 11, 0.5f, 0), vec3(0), vec3(0.8f, 1, 30)), wall);
+        list.AddMesh(MeshShape::BevelledCube,
+                     Place(vec3(0, 0.5f, side * 15), vec3(0), vec3(22.8f, 1, 0.8f)), wall);
     }
 
     // The character: a bright blue capsule with a light visor, facing its motion.
-    float heading = std::atan2(std::cos(t * 0.7f) * 1.05f, std::cos(t * 0.4f) * 1.0f) * platform::kRad2Deg;
-    list.AddMesh(MeshShape::Capsule, Place(hero + vec3(0, 1, 0), vec3(0, heading, 0), vec3(0.9f, 1, 0.9f)),
+    float heading =
+        std::atan2(std::cos(t * 0.7f) * 1.05f, std::cos(t * 0.4f) * 1.0f) * platform::kRad2Deg;
+    list.AddMesh(MeshShape::Capsule,
+                 Place(hero + vec3(0, 1, 0), vec3(0, heading, 0), vec3(0.9f, 1, 0.9f)),
                  Flat(0x2D7FF9));
     list.AddMesh(MeshShape::BevelledCube,
                  platform::TRS(hero + vec3(0, 1.45f, 0), platform::Euler(0, heading, 0), vec3(1)) *
@@ -78,7 +82,8 @@ void BuildWorld(app::RenderList& list, float t, int enemies, float aspect) {
     SurfaceLook sword = Flat(0xD0D6E0);
     sword.emission = 0.1f;
     list.AddMesh(MeshShape::Cube,
-                 platform::TRS(hero + vec3(0, 1, 0), platform::Euler(0, heading + 60 * std::sin(t * 6), 0), vec3(1)) *
+                 platform::TRS(hero + vec3(0, 1, 0),
+                               platform::Euler(0, heading + 60 * std::sin(t * 6), 0), vec3(1)) *
                      Place(vec3(0.6f, 0, 0.6f), vec3(0, 0, 0), vec3(0.12f, 0.12f, 1.1f)),
                  sword);
 
@@ -90,7 +95,8 @@ void BuildWorld(app::RenderList& list, float t, int enemies, float aspect) {
         SurfaceLook red = Flat(0xE8414B);
         red.flash = (i == 1 && std::fmod(t, 1.f) < 0.1f) ? 0.85f : 0;
         float face = std::atan2(hero.x - p.x, hero.z - p.z) * platform::kRad2Deg;
-        list.AddMesh(MeshShape::Capsule, Place(p + vec3(0, 0.9f, 0), vec3(0, face, 0), vec3(0.8f, 0.9f, 0.8f)), red);
+        list.AddMesh(MeshShape::Capsule,
+                     Place(p + vec3(0, 0.9f, 0), vec3(0, face, 0), vec3(0.8f, 0.9f, 0.8f)), red);
         list.AddMesh(MeshShape::Sphere,
                      platform::TRS(p + vec3(0, 1.35f, 0), platform::Euler(0, face, 0), vec3(1)) *
                          Place(vec3(0, 0, 0.33f), vec3(0), vec3(0.22f)),
@@ -109,14 +115,18 @@ void BuildWorld(app::RenderList& list, float t, int enemies, float aspect) {
     crate.patternColor = Hex(0x8A5A2E);
     crate.textureScale = vec2(3, 1);
     const vec3 crates[] = {{-6, 0, -4}, {-4, 0, 5}, {3, 0, -8}, {-2, 0, -6}};
-    for (vec3 c : crates) list.AddMesh(MeshShape::BevelledCube, Place(c + vec3(0, 0.6f, 0), vec3(0, 15, 0), vec3(1.2f)), crate);
-    list.AddMesh(MeshShape::BevelledCube, Place(vec3(-7, 0.7f, -8), vec3(0, -10, 0), vec3(1.4f)), Flat(0x8C96A3));
+    for (vec3 c : crates)
+        list.AddMesh(MeshShape::BevelledCube,
+                     Place(c + vec3(0, 0.6f, 0), vec3(0, 15, 0), vec3(1.2f)), crate);
+    list.AddMesh(MeshShape::BevelledCube, Place(vec3(-7, 0.7f, -8), vec3(0, -10, 0), vec3(1.4f)),
+                 Flat(0x8C96A3));
     SurfaceLook emerald = Flat(0x2BD873);
     emerald.emission = 0.35f + 0.15f * std::sin(t * 4);
     emerald.pattern = SurfacePattern::Chevrons;
     emerald.patternColor = Hex(0x9CFFC6, 0.5f);
     emerald.textureScale = vec2(2);
-    list.AddMesh(MeshShape::BevelledCube, Place(vec3(-9, 0.6f, 7), vec3(0, 30, 0), vec3(1.2f)), emerald);
+    list.AddMesh(MeshShape::BevelledCube, Place(vec3(-9, 0.6f, 7), vec3(0, 30, 0), vec3(1.2f)),
+                 emerald);
 
     // Pieces of a broken crate, thrown up and fading out (blended).
     float life = std::fmod(t, 2.f) / 2.f;
@@ -126,7 +136,8 @@ void BuildWorld(app::RenderList& list, float t, int enemies, float aspect) {
                  vec3(0, 2.2f * life - 2.4f * life * life, 0);
         SurfaceLook piece = crate;
         piece.color.a = 1 - life;
-        list.AddMesh(MeshShape::BevelledCube, Place(p, vec3(life * 200, a * 57, 0), vec3(0.5f)), piece);
+        list.AddMesh(MeshShape::BevelledCube, Place(p, vec3(life * 200, a * 57, 0), vec3(0.5f)),
+                     piece);
     }
 
     // Pickups: cyan experience orbs bobbing, a yellow gun pickup, gold coins spinning.
@@ -138,13 +149,14 @@ void BuildWorld(app::RenderList& list, float t, int enemies, float aspect) {
     }
     SurfaceLook gun = Flat(0xFFD23F);
     gun.emission = 0.15f;
-    list.AddMesh(MeshShape::BevelledCube, Place(vec3(-5, 0.7f, -1), vec3(0, t * 90, 0), vec3(1.1f, 0.35f, 0.35f)), gun);
+    list.AddMesh(MeshShape::BevelledCube,
+                 Place(vec3(-5, 0.7f, -1), vec3(0, t * 90, 0), vec3(1.1f, 0.35f, 0.35f)), gun);
     SurfaceLook coin = Flat(0xFFC21A);
     coin.emission = 0.2f;
     for (int i = 0; i < 6; ++i)
         list.AddMesh(MeshShape::Cylinder,
-                     Place(vec3(-1 - i * 0.7f, 0.5f, -3 + (i % 2) * 0.8f), vec3(90, t * 180 + i * 40, 0),
-                           vec3(0.5f, 0.05f, 0.5f)),
+                     Place(vec3(-1 - i * 0.7f, 0.5f, -3 + (i % 2) * 0.8f),
+                           vec3(90, t * 180 + i * 40, 0), vec3(0.5f, 0.05f, 0.5f)),
                      coin);
 
     // A burst of wood chips and sparks over a crate, repeating every 1.5 s.
@@ -179,7 +191,8 @@ void BuildWorld(app::RenderList& list, float t, int enemies, float aspect) {
         d.position = vec3(-6 + i * 1.5f, 1.8f + age * 1.6f, -4 + i);
         d.text = std::to_string(12 + i * 7);
         d.color = i == 2 ? Hex(0xFFD23F) : Hex(0xFFFFFF);
-        d.scale = age < 0.12f ? 0.6f + age / 0.12f * 0.7f : 1.3f - std::min(0.3f, (age - 0.12f) * 1.5f);
+        d.scale =
+            age < 0.12f ? 0.6f + age / 0.12f * 0.7f : 1.3f - std::min(0.3f, (age - 0.12f) * 1.5f);
         d.alpha = age > 0.55f ? 1 - (age - 0.55f) / 0.25f : 1;
         d.size = 34;
         list.AddText(d);
@@ -201,7 +214,8 @@ void PaintHud(app::UiPainter& p, const DemoHud& hud) {
 
     // Level label, top right.
     p.Panel(ImVec2(s.x * 0.96f - 150 * u, top), ImVec2(s.x * 0.96f, top + 52 * u), panel, 26 * u);
-    p.TextInBox(ImVec2(s.x * 0.96f - 150 * u, top), ImVec2(s.x * 0.96f, top + 52 * u), "LEVEL 3", 30 * u, white);
+    p.TextInBox(ImVec2(s.x * 0.96f - 150 * u, top), ImVec2(s.x * 0.96f, top + 52 * u), "LEVEL 3",
+                30 * u, white);
 
     // Countdown, centred under the counters; red in the last five seconds.
     int secs = static_cast<int>(std::ceil(hud.countdown));
@@ -212,7 +226,8 @@ void PaintHud(app::UiPainter& p, const DemoHud& hud) {
 
     // Evolution bar with a sword icon.
     float barY = top + 150 * u;
-    p.Bar(ImVec2(s.x * 0.18f, barY), ImVec2(s.x * 0.82f, barY + 26 * u), hud.evolution, Hex(0x35E4F2));
+    p.Bar(ImVec2(s.x * 0.18f, barY), ImVec2(s.x * 0.82f, barY + 26 * u), hud.evolution,
+          Hex(0x35E4F2));
     p.Icon(Glyph::Sword, ImVec2(s.x * 0.13f, barY + 13 * u), 40 * u, Hex(0xE0E6F0));
 
     // Three upgrade buttons along the bottom: icon, name, price.
@@ -237,12 +252,14 @@ void PaintHud(app::UiPainter& p, const DemoHud& hud) {
         float sink = look.pressed ? 4 * u : 0;
         p.Button(ImVec2(x, y), ImVec2(x + bw, y + bh), look);
         p.Icon(ups[i].icon, ImVec2(x + bw / 2, y + sink + bh * 0.3f), bh * 0.34f, white);
-        p.TextInBox(ImVec2(x + 6 * u, y + sink + bh * 0.5f), ImVec2(x + bw - 6 * u, y + sink + bh * 0.68f),
-                    ups[i].name, 24 * u, white);
+        p.TextInBox(ImVec2(x + 6 * u, y + sink + bh * 0.5f),
+                    ImVec2(x + bw - 6 * u, y + sink + bh * 0.68f), ups[i].name, 24 * u, white);
         float py = y + sink + bh * 0.72f;
-        p.Rect(ImVec2(x + bw * 0.12f, py), ImVec2(x + bw * 0.88f, py + bh * 0.2f), vec4(0, 0, 0, 0.25f), bh * 0.1f);
+        p.Rect(ImVec2(x + bw * 0.12f, py), ImVec2(x + bw * 0.88f, py + bh * 0.2f),
+               vec4(0, 0, 0, 0.25f), bh * 0.1f);
         p.Icon(Glyph::Coin, ImVec2(x + bw * 0.28f, py + bh * 0.1f), bh * 0.15f, Hex(0xFFC21A));
-        p.Text(ImVec2(x + bw * 0.38f, py + bh * 0.02f), std::to_string(ups[i].price), bh * 0.15f, white);
+        p.Text(ImVec2(x + bw * 0.38f, py + bh * 0.02f), std::to_string(ups[i].price), bh * 0.15f,
+               white);
     }
 }
 

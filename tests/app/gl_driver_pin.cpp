@@ -13,8 +13,10 @@ void PinGlDrivers() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* out) {
             std::string name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.find("_dri") != std::string::npos || name.find("libEGL") != std::string::npos ||
-                name.find("libGL") != std::string::npos || name.find("gallium") != std::string::npos ||
+            if (name.find("_dri") != std::string::npos ||
+                name.find("libEGL") != std::string::npos ||
+                name.find("libGL") != std::string::npos ||
+                name.find("gallium") != std::string::npos ||
                 name.find("glapi") != std::string::npos)
                 static_cast<std::vector<std::string>*>(out)->push_back(name);
             return 0;

@@ -55,11 +55,16 @@ TEST(InputMapperKeys, MapsLettersDigitsAndNamedKeys) {
         SDL_Keycode sym;
         platform::Key key;
     };
-    const Case cases[] = {{SDLK_a, Key::A},          {SDLK_z, Key::Z},
-                          {SDLK_0, Key::Alpha0},     {SDLK_9, Key::Alpha9},
-                          {SDLK_F12, Key::F12},      {SDLK_ESCAPE, Key::Escape},
-                          {SDLK_SPACE, Key::Space},  {SDLK_LEFT, Key::LeftArrow},
-                          {SDLK_DOWN, Key::DownArrow}, {SDLK_CAPSLOCK, Key::None}};
+    const Case cases[] = {{SDLK_a, Key::A},
+                          {SDLK_z, Key::Z},
+                          {SDLK_0, Key::Alpha0},
+                          {SDLK_9, Key::Alpha9},
+                          {SDLK_F12, Key::F12},
+                          {SDLK_ESCAPE, Key::Escape},
+                          {SDLK_SPACE, Key::Space},
+                          {SDLK_LEFT, Key::LeftArrow},
+                          {SDLK_DOWN, Key::DownArrow},
+                          {SDLK_CAPSLOCK, Key::None}};
     for (const Case& c : cases) EXPECT_EQ(InputMapper::MapKey(c.sym), c.key) << c.sym;
 }
 

@@ -42,14 +42,11 @@ TEST(MeshBuilder, SizesFollowTheEngineUnits) {
         MeshShape shape;
         vec3 half;
     };
-    const Case cases[] = {{MeshShape::Cube, {0.5f, 0.5f, 0.5f}},
-                          {MeshShape::BevelledCube, {0.5f, 0.5f, 0.5f}},
-                          {MeshShape::Sphere, {0.5f, 0.5f, 0.5f}},
-                          {MeshShape::Capsule, {0.5f, 1, 0.5f}},
-                          {MeshShape::Cylinder, {0.5f, 1, 0.5f}},
-                          {MeshShape::Cone, {0.5f, 0.5f, 0.5f}},
-                          {MeshShape::Plane, {5, 0, 5}},
-                          {MeshShape::Quad, {0.5f, 0.5f, 0}}};
+    const Case cases[] = {
+        {MeshShape::Cube, {0.5f, 0.5f, 0.5f}},   {MeshShape::BevelledCube, {0.5f, 0.5f, 0.5f}},
+        {MeshShape::Sphere, {0.5f, 0.5f, 0.5f}}, {MeshShape::Capsule, {0.5f, 1, 0.5f}},
+        {MeshShape::Cylinder, {0.5f, 1, 0.5f}},  {MeshShape::Cone, {0.5f, 0.5f, 0.5f}},
+        {MeshShape::Plane, {5, 0, 5}},           {MeshShape::Quad, {0.5f, 0.5f, 0}}};
     for (const Case& c : cases) {
         vec3 h = app::BuildMesh(c.shape).halfExtents;
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(h[k], c.half[k], 1e-3) << static_cast<int>(c.shape);

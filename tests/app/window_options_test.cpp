@@ -1,12 +1,12 @@
 // The command line of `lootwave play` and the pieces of the front end that need no window.
+#include "app/window/window_options.h"
 #include "app/window/frame_clock.h"
 #include "app/window/render_list.h"
 #include "app/window/sound_device.h"
-#include "app/window/window_options.h"
 #include "platform/log.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdlib>
 
@@ -152,7 +152,8 @@ TEST(SoundDevice, PitchResamplesAndClamps) {
                           {22050, 44100, 1, 1999},  {44100, 44100, 0.5f, 1999},
                           {44100, 44100, 100, 125}, {44100, 44100, -1, 1000}};
     for (const Case& c : cases) {
-        auto out = app::SoundDevice::Resample(ramp.data(), ramp.size(), c.inRate, c.outRate, c.pitch);
+        auto out =
+            app::SoundDevice::Resample(ramp.data(), ramp.size(), c.inRate, c.outRate, c.pitch);
         ASSERT_EQ(out.size(), c.frames * 2) << c.pitch << " " << c.inRate;
         EXPECT_EQ(out[0], out[1]);  // the mono source on both sides
         // It ends within one step (at most 8 source samples) of the last sample.

@@ -75,7 +75,8 @@ protected:
     void SetUp() override {
         Log::SetPrintLevel(LogLevel::Warning);
         engine.sceneList().Register(0, "Demo", [this](Scene& s) {
-            recorder = Ref<PointerRecorder>(&s.CreateObject("recorder").AddComponent<PointerRecorder>());
+            recorder =
+                Ref<PointerRecorder>(&s.CreateObject("recorder").AddComponent<PointerRecorder>());
         });
         engine.LoadSceneNow(0);
         app::WindowOptions o;
@@ -96,7 +97,8 @@ protected:
         engine.Shutdown();
         Log::SetPrintLevel(LogLevel::Info);
     }
-    Engine engine{EngineConfig{.seed = 1, .dataPath = {}, .headless = false, .screenWidth = 540, .screenHeight = 960}};
+    Engine engine{EngineConfig{
+        .seed = 1, .dataPath = {}, .headless = false, .screenWidth = 540, .screenHeight = 960}};
     app::FrontEnd front{engine};
     Ref<PointerRecorder> recorder;
 };

@@ -18,7 +18,9 @@ void FloatingJoystick::Drag(vec2 p) {
     if (active_) thumb_ = p;
 }
 
-void FloatingJoystick::Release() { active_ = false; }
+void FloatingJoystick::Release() {
+    active_ = false;
+}
 
 vec2 FloatingJoystick::direction() const {
     if (!active_ || radius_ <= 0) return vec2(0);

@@ -11,7 +11,8 @@ namespace app {
 class FontSet {
 public:
     static constexpr std::array<float, 6> kSizes = {16, 24, 34, 48, 68, 96};
-    static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kDefaultPath =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     /// Adds the sizes to `atlas` (before it is built). A missing file logs a warning and falls
     /// back to ImGui's own font, so text still shows.

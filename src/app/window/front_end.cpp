@@ -16,7 +16,9 @@ using platform::Log;
 
 FrontEnd::FrontEnd(platform::Engine& engine) : engine_(engine) {}
 
-FrontEnd::~FrontEnd() { Close(); }
+FrontEnd::~FrontEnd() {
+    Close();
+}
 
 bool FrontEnd::Open(const WindowOptions& options) {
     options_ = options;

@@ -12,7 +12,9 @@ namespace app {
 
 using platform::Log;
 
-GameWindow::~GameWindow() { Close(); }
+GameWindow::~GameWindow() {
+    Close();
+}
 
 bool GameWindow::Open(const WindowOptions& o) {
     Close();
@@ -113,6 +115,8 @@ void GameWindow::EndUi() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void GameWindow::Present() { SDL_GL_SwapWindow(window_); }
+void GameWindow::Present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace app

@@ -29,7 +29,9 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
 
 }  // namespace
 
-GlProgram::~GlProgram() { Release(); }
+GlProgram::~GlProgram() {
+    Release();
+}
 
 void GlProgram::Release() {
     if (id_) glDeleteProgram(id_);

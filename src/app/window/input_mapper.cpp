@@ -9,23 +9,35 @@ using platform::Key;
 using platform::vec2;
 
 Key InputMapper::MapKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9)
         return static_cast<Key>(static_cast<int>(Key::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12)
         return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_LSHIFT: return Key::LeftShift;
-        case SDLK_LEFT: return Key::LeftArrow;
-        case SDLK_RIGHT: return Key::RightArrow;
-        case SDLK_UP: return Key::UpArrow;
-        case SDLK_DOWN: return Key::DownArrow;
-        default: return Key::None;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_LEFT:
+            return Key::LeftArrow;
+        case SDLK_RIGHT:
+            return Key::RightArrow;
+        case SDLK_UP:
+            return Key::UpArrow;
+        case SDLK_DOWN:
+            return Key::DownArrow;
+        default:
+            return Key::None;
     }
 }
 
@@ -47,11 +59,24 @@ vec2 InputMapper::FromWindow(float x, float y) const {
 
 void InputMapper::OnKey(SDL_Keycode sym, bool down, InputState& input) {
     switch (sym) {
-        case SDLK_a: case SDLK_LEFT: steer_[Left] = down; break;
-        case SDLK_d: case SDLK_RIGHT: steer_[Right] = down; break;
-        case SDLK_w: case SDLK_UP: steer_[Up] = down; break;
-        case SDLK_s: case SDLK_DOWN: steer_[Down] = down; break;
-        default: break;
+        case SDLK_a:
+        case SDLK_LEFT:
+            steer_[Left] = down;
+            break;
+        case SDLK_d:
+        case SDLK_RIGHT:
+            steer_[Right] = down;
+            break;
+        case SDLK_w:
+        case SDLK_UP:
+            steer_[Up] = down;
+            break;
+        case SDLK_s:
+        case SDLK_DOWN:
+            steer_[Down] = down;
+            break;
+        default:
+            break;
     }
     Key k = MapKey(sym);
     if (k == Key::None || (IsDevKey(k) && !devKeys_)) return;
@@ -88,7 +113,8 @@ void InputMapper::ReleaseEverything(InputState& input) {
 
 bool InputMapper::Handle(const SDL_Event& e, InputState& input) {
     switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 SetScreenSize(e.window.data1, e.window.data2, input);
@@ -103,15 +129,15 @@ bool InputMapper::Handle(const SDL_Event& e, InputState& input) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                PointerMoved(FromWindow(static_cast<float>(e.motion.x),
-                                        static_cast<float>(e.motion.y)),
-                             input);
+                PointerMoved(
+                    FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                    input);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
-            int b = e.button.button == SDL_BUTTON_LEFT    ? 0
-                    : e.button.button == SDL_BUTTON_RIGHT ? 1
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                            : -1;
             if (b < 0) break;
@@ -142,7 +168,8 @@ bool InputMapper::Handle(const SDL_Event& e, InputState& input) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return true;
 }

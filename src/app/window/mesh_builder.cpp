@@ -22,8 +22,8 @@ void Triangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c, vec3 outward) {
 
 // A quad of four vertex indices in ring order; its outward side is the mean vertex normal.
 void Quad4(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    vec3 n = m.vertices[a].normal + m.vertices[b].normal + m.vertices[c].normal +
-             m.vertices[d].normal;
+    vec3 n =
+        m.vertices[a].normal + m.vertices[b].normal + m.vertices[c].normal + m.vertices[d].normal;
     Triangle(m, a, b, c, n);
     Triangle(m, a, c, d, n);
 }
@@ -214,15 +214,24 @@ MeshData Quad() {
 
 MeshData BuildMesh(MeshShape shape) {
     switch (shape) {
-        case MeshShape::Cube: return mesh::Box(0, 0);
-        case MeshShape::BevelledCube: return mesh::Box(0.08f, 3);
-        case MeshShape::Sphere: return mesh::Sphere(24, 16);
-        case MeshShape::Capsule: return mesh::Capsule(0.5f, 2, 24, 6);
-        case MeshShape::Cylinder: return mesh::Cylinder(0.5f, 2, 24);
-        case MeshShape::Cone: return mesh::Cone(0.5f, 1, 24);
-        case MeshShape::Plane: return mesh::Grid(10, 10);
-        case MeshShape::Quad: return mesh::Quad();
-        case MeshShape::Count: break;
+        case MeshShape::Cube:
+            return mesh::Box(0, 0);
+        case MeshShape::BevelledCube:
+            return mesh::Box(0.08f, 3);
+        case MeshShape::Sphere:
+            return mesh::Sphere(24, 16);
+        case MeshShape::Capsule:
+            return mesh::Capsule(0.5f, 2, 24, 6);
+        case MeshShape::Cylinder:
+            return mesh::Cylinder(0.5f, 2, 24);
+        case MeshShape::Cone:
+            return mesh::Cone(0.5f, 1, 24);
+        case MeshShape::Plane:
+            return mesh::Grid(10, 10);
+        case MeshShape::Quad:
+            return mesh::Quad();
+        case MeshShape::Count:
+            break;
     }
     return mesh::Box(0, 0);
 }

@@ -20,10 +20,10 @@ void RenderList::AddMesh(MeshShape shape, const platform::mat4& model, const Sur
     if (s < 0 || s >= kMeshShapeCount) return;
     auto& target = look.color.a < 0.999f ? blended_[s] : instances_[s];
     if (look.color.a <= 0) return;
-    target.push_back(InstanceData{
-        model, look.color, look.patternColor,
-        vec4(look.textureScale, look.textureOffset),
-        vec4(static_cast<float>(look.pattern), look.emission, look.flash, castsShadow ? 1.f : 0.f)});
+    target.push_back(InstanceData{model, look.color, look.patternColor,
+                                  vec4(look.textureScale, look.textureOffset),
+                                  vec4(static_cast<float>(look.pattern), look.emission, look.flash,
+                                       castsShadow ? 1.f : 0.f)});
 }
 
 Ribbon& RenderList::AddRibbon() {

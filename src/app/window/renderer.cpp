@@ -17,15 +17,25 @@ using platform::vec4;
 
 namespace {
 
-void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+void* Offset(size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
 
-void SetMat4(GLint loc, const mat4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
-void SetVec3(GLint loc, vec3 v) { glUniform3f(loc, v.x, v.y, v.z); }
-void SetVec4(GLint loc, vec4 v) { glUniform4f(loc, v.x, v.y, v.z, v.w); }
+void SetMat4(GLint loc, const mat4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetVec3(GLint loc, vec3 v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetVec4(GLint loc, vec4 v) {
+    glUniform4f(loc, v.x, v.y, v.z, v.w);
+}
 
 }  // namespace
 
-Renderer::~Renderer() { Shutdown(); }
+Renderer::~Renderer() {
+    Shutdown();
+}
 
 bool Renderer::Init() {
     Shutdown();
@@ -65,8 +75,8 @@ bool Renderer::Init() {
     }
 
     // Particles: one corner quad, per-instance position/size, colour, rotation/softness.
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f,
-                             -0.5f, 0.5f};
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleCornerVbo_);
     glGenBuffers(1, &particleVbo_);
@@ -290,8 +300,8 @@ void Renderer::RibbonPass(const RenderList& list) {
                                       {q.x, q.y, q.z, u / r.width, static_cast<float>(k)});
             }
         }
-        glBufferData(GL_ARRAY_BUFFER, ribbonStaging_.size() * sizeof(float),
-                     ribbonStaging_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, ribbonStaging_.size() * sizeof(float), ribbonStaging_.data(),
+                     GL_STREAM_DRAW);
         SetVec4(ribbon_.Uniform("uColor"), r.color);
         SetVec4(ribbon_.Uniform("uPatternColor"), r.patternColor);
         glUniform1i(ribbon_.Uniform("uPattern"), static_cast<int>(r.pattern));

@@ -5,17 +5,17 @@ namespace app::shaders {
 namespace {
 // Shared by the lit and the ribbon programs: a pattern weight in [0, 1], anti-aliased by the
 // screen-space rate of the pattern coordinate.
-#define LW_PATTERN_GLSL                                                               \
-    "float Band(float x) {\n"                                                         \
-    "    float w = max(fwidth(x), 1e-4);\n"                                           \
-    "    float tri = abs(fract(x) - 0.5);\n"                                          \
-    "    return smoothstep(0.25 - w, 0.25 + w, tri);\n"                               \
-    "}\n"                                                                             \
-    "float Pattern(vec2 uv, int kind) {\n"                                            \
-    "    if (kind == 1) return Band(uv.x);\n"                                         \
-    "    if (kind == 2) return Band(uv.x - abs(fract(uv.y) - 0.5) * 0.9);\n"          \
+#define LW_PATTERN_GLSL                                                                          \
+    "float Band(float x) {\n"                                                                    \
+    "    float w = max(fwidth(x), 1e-4);\n"                                                      \
+    "    float tri = abs(fract(x) - 0.5);\n"                                                     \
+    "    return smoothstep(0.25 - w, 0.25 + w, tri);\n"                                          \
+    "}\n"                                                                                        \
+    "float Pattern(vec2 uv, int kind) {\n"                                                       \
+    "    if (kind == 1) return Band(uv.x);\n"                                                    \
+    "    if (kind == 2) return Band(uv.x - abs(fract(uv.y) - 0.5) * 0.9);\n"                     \
     "    if (kind == 3) { float a = Band(uv.x), b = Band(uv.y); return a + b - 2.0 * a * b; }\n" \
-    "    return 0.0;\n"                                                               \
+    "    return 0.0;\n"                                                                          \
     "}\n"
 }  // namespace
 

@@ -10,7 +10,9 @@
 
 namespace app {
 
-SoundDevice::~SoundDevice() { Close(); }
+SoundDevice::~SoundDevice() {
+    Close();
+}
 
 bool SoundDevice::Open() {
     if (open_) return true;
@@ -54,8 +56,8 @@ void SoundDevice::Close() {
     driver_.clear();
 }
 
-std::vector<int16_t> SoundDevice::Resample(const float* in, size_t count, int inRate,
-                                           int outRate, float pitch) {
+std::vector<int16_t> SoundDevice::Resample(const float* in, size_t count, int inRate, int outRate,
+                                           float pitch) {
     std::vector<int16_t> out;
     if (!in || count == 0 || inRate <= 0 || outRate <= 0) return out;
     if (!(pitch > 0)) pitch = 1;
@@ -75,8 +77,8 @@ std::vector<int16_t> SoundDevice::Resample(const float* in, size_t count, int in
     return out;
 }
 
-int SoundDevice::Play(const float* samples, size_t count, int sampleRate, float volume,
-                      float pitch, bool loop) {
+int SoundDevice::Play(const float* samples, size_t count, int sampleRate, float volume, float pitch,
+                      bool loop) {
     if (!open_ || !samples || count == 0) return -1;
     int channel = -1;
     for (int c = 0; c < kChannels && channel < 0; ++c)

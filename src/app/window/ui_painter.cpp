@@ -10,7 +10,9 @@ using platform::vec2;
 using platform::vec4;
 
 namespace {
-vec4 Darker(vec4 c, float k) { return vec4(c.r * k, c.g * k, c.b * k, c.a); }
+vec4 Darker(vec4 c, float k) {
+    return vec4(c.r * k, c.g * k, c.b * k, c.a);
+}
 }  // namespace
 
 ImU32 ToImColor(vec4 c, float alpha) {
@@ -32,10 +34,9 @@ void UiPainter::Panel(ImVec2 min, ImVec2 max, vec4 color, float radius) {
     dl_.AddRectFilled(min, max, ToImColor(color), radius);
     // A soft highlight on the upper half reads as a rounded, toy-like surface.
     float h = (max.y - min.y) * 0.45f;
-    dl_.AddRectFilled(ImVec2(min.x + radius * 0.3f, min.y + lip * 0.6f),
-                      ImVec2(max.x - radius * 0.3f, min.y + h),
-                      ToImColor(vec4(1, 1, 1, 0.13f * color.a)), radius * 0.8f,
-                      ImDrawFlags_RoundCornersTop);
+    dl_.AddRectFilled(
+        ImVec2(min.x + radius * 0.3f, min.y + lip * 0.6f), ImVec2(max.x - radius * 0.3f, min.y + h),
+        ToImColor(vec4(1, 1, 1, 0.13f * color.a)), radius * 0.8f, ImDrawFlags_RoundCornersTop);
 }
 
 ImVec2 UiPainter::MeasureText(const FontSet& fonts, std::string_view text, float pixels) {
@@ -43,8 +44,8 @@ ImVec2 UiPainter::MeasureText(const FontSet& fonts, std::string_view text, float
     return f->CalcTextSizeA(pixels, 1e9f, 0, text.data(), text.data() + text.size());
 }
 
-ImVec2 UiPainter::Text(ImVec2 pos, std::string_view text, float pixels, vec4 color,
-                       TextAlign align, float alpha) {
+ImVec2 UiPainter::Text(ImVec2 pos, std::string_view text, float pixels, vec4 color, TextAlign align,
+                       float alpha) {
     if (text.empty() || pixels <= 0) return ImVec2(0, 0);
     ImFont* f = fonts_.Pick(pixels);
     ImVec2 size = f->CalcTextSizeA(pixels, 1e9f, 0, text.data(), text.data() + text.size());
@@ -68,7 +69,9 @@ void UiPainter::TextInBox(ImVec2 min, ImVec2 max, std::string_view text, float p
         size = MeasureText(fonts_, text, pixels);
     }
     float y = (min.y + max.y - size.y) * 0.5f;
-    float x = align == TextAlign::Left ? min.x : align == TextAlign::Right ? max.x : (min.x + max.x) * 0.5f;
+    float x = align == TextAlign::Left    ? min.x
+              : align == TextAlign::Right ? max.x
+                                          : (min.x + max.x) * 0.5f;
     Text(ImVec2(x, y), text, pixels, color, align);
 }
 
@@ -147,7 +150,8 @@ void UiPainter::Joystick(const FloatingJoystick& stick) {
     float r = stick.radius();
     dl_.AddCircleFilled(o, r, ToImColor(vec4(0, 0, 0, 0.18f)), 48);
     dl_.AddCircle(o, r, ToImColor(vec4(1, 1, 1, 0.55f)), 48, std::max(2.f, r * 0.05f));
-    dl_.AddCircleFilled(ImVec2(k.x, k.y + r * 0.06f), r * 0.42f, ToImColor(vec4(0, 0, 0, 0.25f)), 32);
+    dl_.AddCircleFilled(ImVec2(k.x, k.y + r * 0.06f), r * 0.42f, ToImColor(vec4(0, 0, 0, 0.25f)),
+                        32);
     dl_.AddCircleFilled(k, r * 0.42f, ToImColor(vec4(1, 1, 1, 0.9f)), 32);
 }
 

@@ -33,7 +33,8 @@ void DrawWorldOverlay(UiPainter& painter, const RenderList& list, std::vector<Ov
         } else {
             const WorldBar& b = list.bars[m.index];
             float w = b.size.x * unit, h = b.size.y * unit;
-            ImVec2 min(m.screen.x - w / 2, m.screen.y - h / 2), max(m.screen.x + w / 2, m.screen.y + h / 2);
+            ImVec2 min(m.screen.x - w / 2, m.screen.y - h / 2),
+                max(m.screen.x + w / 2, m.screen.y + h / 2);
             painter.Bar(min, max, b.fill, b.fillColor, b.trackColor);
         }
     }

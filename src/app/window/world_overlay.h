@@ -17,6 +17,7 @@ struct OverlayMark {
 
 /// Draws the list's texts and bars; `scratch` is working storage kept by the caller so a frame
 /// allocates nothing once it has grown.
-void DrawWorldOverlay(UiPainter& painter, const RenderList& list, std::vector<OverlayMark>& scratch);
+void DrawWorldOverlay(UiPainter& painter, const RenderList& list,
+                      std::vector<OverlayMark>& scratch);
 
 }  // namespace app
