@@ -28,15 +28,10 @@ float FrameClock::Tick() {
 void FrameClock::Pace(int targetFps) {
     if (targetFps <= 0) return;
     const double frame = 1.0 / targetFps;
-    for (;;) {
-        double spent = Seconds(SDL_GetPerformanceCounter() - frameStart_);
-        double left = frame - spent;
-        if (left <= 0) return;
-        // SDL_Delay is coarse: sleep most of the way, then spin the last millisecond.
-        if (left > 0.002)
-            SDL_Delay(static_cast<uint32_t>((left - 0.001) * 1000));
-        else if (left > 0)
-            continue;
+    // SDL_Delay is coarse: sleep most of the way, then spin through the last millisecond.
+    for (double left = frame; left > 0;
+         left = frame - Seconds(SDL_GetPerformanceCounter() - frameStart_)) {
+        if (left > 0.002) SDL_Delay(static_cast<uint32_t>((left - 0.001) * 1000));
     }
 }
 
