@@ -1,8 +1,10 @@
 #include "platform/engine.h"
 
+#include "platform/analytics/analytics.h"
 #include "platform/animation/animation_system.h"
 #include "platform/assert.h"
 #include "platform/audio/audio_system.h"
+#include "platform/haptics/haptics.h"
 #include "platform/navigation/nav_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/random.h"
@@ -31,6 +33,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     detail::g_application.headless = config_.headless;
     detail::g_application.persistentDataPath = config_.dataPath;
     Random::InitState(config_.seed);
+    Haptics::Reset();
+    Analytics::Reset();
     input_.SetScreenSize(config_.screenWidth, config_.screenHeight);
     physics_ = std::make_unique<PhysicsWorld>();
     navigation_ = std::make_unique<NavWorld>();

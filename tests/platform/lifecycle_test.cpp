@@ -237,3 +237,20 @@ TEST_F(Lifecycle, MessagesReachBoundHandlersOnTheObject) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Messages, AHandlerMayDestroyItsOwnObjectAtOnce) {
+    TestWorld world;
+    SceneObject& o = world.Create("o");
+    auto& a = o.AddComponent<Quiet>();
+    auto& b = o.AddComponent<Quiet>();
+    int after = 0;
+    a.BindMessage("Die", [&o] { DestroyImmediate(&o); });
+    a.BindMessage("Die", [&after] { ++after; });
+    b.BindMessage("Die", [&after] { ++after; });
+    Ref<SceneObject> ref(o);
+    EXPECT_TRUE(o.SendMessage("Die"));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(after, 0);
+}
+}  // namespace
