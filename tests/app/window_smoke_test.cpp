@@ -1,8 +1,12 @@
 // The window end to end: an offscreen window renders the demo arena for 120 frames while
 // scripted SDL events press, drag and release the pointer and steer with the keys.
 #include "app/window/front_end.h"
+#include "app/window/mixer_audio_backend.h"
 #include "demo_scene.h"
 #include "gl_driver_pin.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_synth.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core.h"
 
 #include <SDL2/SDL.h>
@@ -143,6 +147,23 @@ TEST_F(WindowSmoke, RendersTheArenaAndRoutesScriptedInput) {
     EXPECT_EQ(recorder->downs, 1);
     EXPECT_EQ(recorder->ups, 1);
     EXPECT_GT(front.renderer().drawCalls(), 0);
+}
+
+TEST_F(WindowSmoke, AudioSourcesPlayThroughTheMixer) {
+    auto* mixer = dynamic_cast<app::MixerAudioBackend*>(&engine.audio().backend());
+    ASSERT_NE(mixer, nullptr);
+    SceneObject& o = engine.scene().CreateObject("music");
+    AudioSource& music = o.AddComponent<AudioSource>();
+    music.playOnAwake = false;
+    music.SetClip(Synth::Tone("hum", 220, 2.f));
+    music.SetLoop(true);
+    music.SetVolume(0.3f);
+    music.Play();
+    front.Frame(1.f / 60);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_GE(mixer->ChannelOf(music.voice()), 0);
+    music.Stop();
+    EXPECT_EQ(mixer->ChannelOf(music.voice()), -1);
 }
 
 TEST_F(WindowSmoke, ClosingTheWindowOrQuittingEndsTheLoop) {

@@ -1,7 +1,9 @@
 #include "app/window/front_end.h"
 
 #include "app/window/frame_clock.h"
+#include "app/window/mixer_audio_backend.h"
 #include "app/window/world_overlay.h"
+#include "platform/audio/audio_system.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/time.h"
@@ -26,12 +28,20 @@ bool FrontEnd::Open(const WindowOptions& options) {
     if (!window_.Open(options)) return false;
     if (!renderer_.Init()) Log::Error("window: the 3D renderer is off; only the UI draws");
     sound_.Open();
+    // Sources play through the mixer from here on (silently, on the same clock, without a
+    // device).
+    engine_.audio().SetBackend(std::make_unique<MixerAudioBackend>(sound_));
+    audioAttached_ = true;
     mapper_.SetScreenSize(window_.width(), window_.height(), engine_.input());
     return true;
 }
 
 void FrontEnd::Close() {
     if (window_.isOpen()) renderer_.Shutdown();  // GL objects go while their context lives
+    if (audioAttached_) {
+        engine_.audio().SetBackend(nullptr);  // the mixer backend must not outlive the device
+        audioAttached_ = false;
+    }
     sound_.Close();
     window_.Close();
 }

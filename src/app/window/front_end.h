@@ -70,6 +70,7 @@ private:
     std::vector<OverlayMark> overlayScratch_;
     WorldHook world_;
     UiHook ui_;
+    bool audioAttached_ = false;
     bool captureNext_ = false;
     std::optional<Image> capture_;
     int frames_ = 0;
