@@ -36,16 +36,23 @@ bool GameWindow::Open(const WindowOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               o.width, o.height, flags);
-    if (!window_) {
-        Log::Error("window: cannot create a {}x{} window: {}", o.width, o.height, SDL_GetError());
-        Close();
-        return false;
+    // 4x multisampling smooths the silhouettes that carry the look; a driver that refuses it
+    // gets a plain framebuffer.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        if (window_) gl_ = SDL_GL_CreateContext(window_);
+        if (gl_) {
+            samples_ = samples;
+            break;
+        }
+        if (window_) SDL_DestroyWindow(window_), window_ = nullptr;
     }
-    gl_ = SDL_GL_CreateContext(window_);
     if (!gl_) {
-        Log::Error("window: no OpenGL 3.3 core context: {}", SDL_GetError());
+        Log::Error("window: no {}x{} window with an OpenGL 3.3 core context: {}", o.width,
+                   o.height, SDL_GetError());
         Close();
         return false;
     }
@@ -61,9 +68,10 @@ bool GameWindow::Open(const WindowOptions& o) {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glVersion_ = version ? version : "?";
     RefreshSize();
-    Log::Info("window: {}x{} on {} ({}, OpenGL {}, vsync {})", width_, height_,
+    Log::Info("window: {}x{} on {} ({}, OpenGL {}, vsync {}, {}x multisampling)", width_, height_,
               SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
-              renderer ? renderer : "?", glVersion_, vsync_ ? "on" : "off");
+              renderer ? renderer : "?", glVersion_, vsync_ ? "on" : "off", samples_);
+    if (samples_ > 0) glEnable(GL_MULTISAMPLE);
 
     IMGUI_CHECKVERSION();
     imgui_ = ImGui::CreateContext();

@@ -41,6 +41,8 @@ public:
     void RefreshSize();
     const FontSet& fonts() const { return fonts_; }
     bool vsync() const { return vsync_; }
+    /// Multisampling of the window's framebuffer (0: none).
+    int samples() const { return samples_; }
     const std::string& glVersion() const { return glVersion_; }
     SDL_Window* sdlWindow() const { return window_; }
 
@@ -50,6 +52,7 @@ private:
     ImGuiContext* imgui_ = nullptr;
     bool sdlVideo_ = false, imguiSdl_ = false, imguiGl_ = false;
     bool vsync_ = false;
+    int samples_ = 0;
     int width_ = 0, height_ = 0;
     FontSet fonts_;
     std::string glVersion_;
