@@ -9,6 +9,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/random.h"
 #include "platform/render/camera_system.h"
+#include "platform/render/render_world.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui/ui_system.h"
@@ -41,6 +42,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     animation_ = std::make_unique<AnimationSystem>();
     ui_ = std::make_unique<UISystem>();
     cameras_ = std::make_unique<CameraSystem>();
+    render_ = std::make_unique<RenderWorld>();
     audio_ = std::make_unique<AudioSystem>();
 }
 
@@ -49,6 +51,7 @@ Engine::~Engine() {
     sequences_.Clear();
     tweens_.Clear();
     audio_.reset();
+    render_.reset();
     cameras_.reset();
     ui_.reset();
     animation_.reset();
@@ -74,6 +77,7 @@ void Engine::UnloadScene() {
     animation_->OnSceneUnloaded();
     ui_->OnSceneUnloaded();
     cameras_->OnSceneUnloaded();
+    render_->OnSceneUnloaded();
     audio_->OnSceneUnloaded();
     scene_.reset();
 }
@@ -109,6 +113,7 @@ void Engine::Step(float unscaledDelta) {
     g_time.deltaTime = unscaledDelta * g_time.timeScale;
     g_time.time += g_time.deltaTime;
     g_time.unscaledTime += unscaledDelta;
+    render_->BeginFrame();
 
     if (scene_) {
         // widgets see this frame's pointer before any behaviour runs
@@ -138,6 +143,7 @@ void Engine::Step(float unscaledDelta) {
         tweens_.Update(g_time.deltaTime, unscaledDelta);
         navigation_->Update(g_time.deltaTime);
         animation_->Update(g_time.deltaTime, unscaledDelta);
+        render_->Update(g_time.deltaTime, unscaledDelta);
         scene_->RunLateUpdates();
         cameras_->LateUpdate(g_time.deltaTime);
         audio_->Update();
