@@ -4,7 +4,7 @@
 #if LOOTWAVE_HAS_WINDOW
 #include "alloc_counter.h"
 #include "app/window/font_set.h"
-#include "app/window/render_list.h"
+#include "app/window/draw_data.h"
 #include "app/window/ui_painter.h"
 #include "app/window/world_overlay.h"
 
@@ -21,7 +21,7 @@ using platform::vec2;
 using platform::vec3;
 using platform::vec4;
 
-void BuildFrame(app::RenderList& list, int n, float t) {
+void BuildFrame(app::DrawData& list, int n, float t) {
     list.Clear();
     list.view.eye = vec3(14, 18, 0);
     list.view.view = glm::lookAtLH(list.view.eye, vec3(0), vec3(0, 1, 0));
@@ -89,7 +89,7 @@ void RenderBuild(benchmark::State& state) {
     io.DisplaySize = ImVec2(540, 960);
     io.DeltaTime = 1.f / 60;
 
-    app::RenderList list;
+    app::DrawData list;
     std::vector<app::OverlayMark> marks;
     int frame = 0;
     auto one = [&] {

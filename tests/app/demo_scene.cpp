@@ -35,7 +35,7 @@ mat4 Place(vec3 p, vec3 euler = vec3(0), vec3 s = vec3(1)) {
 
 }  // namespace
 
-void SetPlayCamera(app::RenderList& list, float aspect, vec3 focus) {
+void SetPlayCamera(app::DrawData& list, float aspect, vec3 focus) {
     const float pitch = 52 * platform::kDeg2Rad, distance = 21;
     vec3 forward(-std::cos(pitch), -std::sin(pitch), 0);
     // The character sits in the lower third: the camera looks a little ahead of it.
@@ -51,7 +51,7 @@ void SetPlayCamera(app::RenderList& list, float aspect, vec3 focus) {
     list.light.shadowRadius = 16;
 }
 
-void BuildWorld(app::RenderList& list, float t, int enemies, float aspect) {
+void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
     const vec3 hero(2.5f * std::sin(t * 0.4f), 0, 1.5f * std::sin(t * 0.7f));
     SetPlayCamera(list, aspect, hero);
 

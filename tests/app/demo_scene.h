@@ -3,7 +3,7 @@
 // without the game: a warm ground, the blue character, red enemies with life bars, crates,
 // a metal box, a glowing emerald box, pickups, coins, a particle burst, a scrolling guide line,
 // damage numbers, and a HUD with a countdown, counters, bars and big buttons.
-#include "app/window/render_list.h"
+#include "app/window/draw_data.h"
 #include "app/window/ui_painter.h"
 
 namespace demo {
@@ -17,9 +17,9 @@ struct DemoHud {
 
 /// The portrait play camera: above the arena on its +x side, pitched down about 50 degrees,
 /// looking toward -x (screen up is world -x, screen right is world +z).
-void SetPlayCamera(app::RenderList& list, float aspect, platform::vec3 focus);
+void SetPlayCamera(app::DrawData& list, float aspect, platform::vec3 focus);
 /// The arena at `time` seconds with `enemies` enemies circling the character.
-void BuildWorld(app::RenderList& list, float time, int enemies, float aspect);
+void BuildWorld(app::DrawData& list, float time, int enemies, float aspect);
 void PaintHud(app::UiPainter& painter, const DemoHud& hud);
 
 }  // namespace demo

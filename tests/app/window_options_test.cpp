@@ -1,7 +1,7 @@
 // The command line of `lootwave play` and the pieces of the front end that need no window.
 #include "app/window/window_options.h"
 #include "app/window/frame_clock.h"
-#include "app/window/render_list.h"
+#include "app/window/draw_data.h"
 #include "app/window/sound_device.h"
 #include "platform/log.h"
 
@@ -72,8 +72,8 @@ TEST(ProjectToScreen, MapsTheViewCentreToTheScreenCentreWithTopLeftPixels) {
     EXPECT_LT(app::ProjectToScreen(v, vec3(0, 20, 0)).z, 0);   // behind the eye
 }
 
-TEST(RenderList, KeepsShapesApartAndReusesRibbons) {
-    app::RenderList list;
+TEST(DrawData, KeepsShapesApartAndReusesRibbons) {
+    app::DrawData list;
     app::SurfaceLook look;
     look.pattern = app::SurfacePattern::Checker;
     look.flash = 0.5f;

@@ -86,7 +86,7 @@ protected:
         app::WindowOptions o;
         ASSERT_TRUE(front.Open(o)) << "no offscreen window (SDL_VIDEODRIVER=offscreen)";
         testing_support::PinGlDrivers();
-        front.SetWorldHook([this](app::RenderList& list) {
+        front.SetWorldHook([this](app::DrawData& list) {
             float aspect = static_cast<float>(front.window().width()) / front.window().height();
             demo::BuildWorld(list, Time::time(), 12, aspect);
         });
@@ -146,7 +146,7 @@ TEST_F(WindowSmoke, RendersTheArenaAndRoutesScriptedInput) {
     ASSERT_TRUE(recorder);
     EXPECT_EQ(recorder->downs, 1);
     EXPECT_EQ(recorder->ups, 1);
-    EXPECT_GT(front.renderer().drawCalls(), 0);
+    EXPECT_GT(front.glRenderer().drawCalls(), 0);
 }
 
 TEST_F(WindowSmoke, AudioSourcesPlayThroughTheMixer) {

@@ -5,8 +5,8 @@
 // it.
 #include "app/window/game_window.h"
 #include "app/window/input_mapper.h"
-#include "app/window/render_list.h"
-#include "app/window/renderer.h"
+#include "app/window/draw_data.h"
+#include "app/window/gl_renderer.h"
 #include "app/window/sound_device.h"
 #include "app/window/ui_painter.h"
 #include "app/window/world_overlay.h"
@@ -23,7 +23,7 @@ namespace app {
 class FrontEnd {
 public:
     /// Fills this frame's draw data (after the engine step).
-    using WorldHook = std::function<void(RenderList&)>;
+    using WorldHook = std::function<void(DrawData&)>;
     /// Paints this frame's screen-space UI (after the world overlay).
     using UiHook = std::function<void(UiPainter&)>;
 
@@ -51,10 +51,10 @@ public:
     const std::optional<Image>& lastCapture() const { return capture_; }
 
     GameWindow& window() { return window_; }
-    Renderer& renderer() { return renderer_; }
+    GlRenderer& glRenderer() { return renderer_; }
     SoundDevice& sound() { return sound_; }
     const InputMapper& mapper() const { return mapper_; }
-    const RenderList& renderList() const { return list_; }
+    const DrawData& drawData() const { return list_; }
     int frameCount() const { return frames_; }
 
 private:
@@ -63,10 +63,10 @@ private:
     platform::Engine& engine_;
     WindowOptions options_;
     GameWindow window_;
-    Renderer renderer_;
+    GlRenderer renderer_;
     SoundDevice sound_;
     InputMapper mapper_;
-    RenderList list_;
+    DrawData list_;
     std::vector<OverlayMark> overlayScratch_;
     WorldHook world_;
     UiHook ui_;

@@ -8,7 +8,7 @@ namespace app {
 using platform::vec3;
 using platform::vec4;
 
-void DrawWorldOverlay(UiPainter& painter, const RenderList& list, std::vector<OverlayMark>& marks) {
+void DrawWorldOverlay(UiPainter& painter, const DrawData& list, std::vector<OverlayMark>& marks) {
     using Mark = OverlayMark;
     const float unit = painter.unit();
     marks.clear();

@@ -1,7 +1,7 @@
 #pragma once
 // World-anchored 2D marks drawn over the 3D picture: floating texts (damage numbers) and bars
 // (life bars), placed by projecting their world point, farthest first.
-#include "app/window/render_list.h"
+#include "app/window/draw_data.h"
 #include "app/window/ui_painter.h"
 
 #include <vector>
@@ -17,7 +17,7 @@ struct OverlayMark {
 
 /// Draws the list's texts and bars; `scratch` is working storage kept by the caller so a frame
 /// allocates nothing once it has grown.
-void DrawWorldOverlay(UiPainter& painter, const RenderList& list,
+void DrawWorldOverlay(UiPainter& painter, const DrawData& list,
                       std::vector<OverlayMark>& scratch);
 
 }  // namespace app

@@ -1,9 +1,9 @@
 #pragma once
 // The GL 3.3 renderer: a shadow map from the key light, lit instanced meshes (one draw per
 // primitive shape, however many instances), camera-facing ribbons and particles. It reads a
-// RenderList and owns every GL object it makes; Init and Shutdown need the GL context current.
+// DrawData and owns every GL object it makes; Init and Shutdown need the GL context current.
 #include "app/window/gl_program.h"
-#include "app/window/render_list.h"
+#include "app/window/draw_data.h"
 
 #include <epoxy/gl.h>
 
@@ -12,20 +12,20 @@
 
 namespace app {
 
-class Renderer {
+class GlRenderer {
 public:
     static constexpr int kShadowMapSize = 2048;
 
-    Renderer() = default;
-    ~Renderer();
-    Renderer(const Renderer&) = delete;
-    Renderer& operator=(const Renderer&) = delete;
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
 
     /// Builds the programs, meshes and the shadow map; false (logged) when GL refuses.
     bool Init();
     void Shutdown();
     /// Clears the framebuffer and draws the list into a `width` × `height` viewport.
-    void Draw(const RenderList& list, int width, int height);
+    void Draw(const DrawData& list, int width, int height);
 
     /// The light's view-projection used by the last Draw (for tests and debugging).
     const platform::mat4& lightViewProjection() const { return lightViewProjection_; }
@@ -38,14 +38,14 @@ private:
         GLsizei indexCount = 0;
     };
     void UploadMesh(GpuMesh& gpu, const MeshData& data);
-    void UploadInstances(const RenderList& list);
+    void UploadInstances(const DrawData& list);
     void BindInstances(size_t firstInstance);
-    void ShadowPass(const RenderList& list);
-    void SetLitUniforms(const RenderList& list);
+    void ShadowPass(const DrawData& list);
+    void SetLitUniforms(const DrawData& list);
     /// One instanced draw per shape of `blended` or opaque instances, with the bound program.
-    void DrawInstances(const RenderList& list, bool blended);
-    void RibbonPass(const RenderList& list);
-    void ParticlePass(const RenderList& list);
+    void DrawInstances(const DrawData& list, bool blended);
+    void RibbonPass(const DrawData& list);
+    void ParticlePass(const DrawData& list);
     platform::mat4 LightMatrix(const LightSetup& light) const;
 
     bool ready_ = false;

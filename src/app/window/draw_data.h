@@ -106,7 +106,7 @@ struct LightSetup {
     float shadowRadius = 20;
 };
 
-class RenderList {
+class DrawData {
 public:
     void Clear();
 

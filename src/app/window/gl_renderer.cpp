@@ -1,4 +1,4 @@
-#include "app/window/renderer.h"
+#include "app/window/gl_renderer.h"
 
 #include "app/window/shaders.h"
 #include "platform/log.h"
@@ -33,11 +33,11 @@ void SetVec4(GLint loc, vec4 v) {
 
 }  // namespace
 
-Renderer::~Renderer() {
+GlRenderer::~GlRenderer() {
     Shutdown();
 }
 
-bool Renderer::Init() {
+bool GlRenderer::Init() {
     Shutdown();
     if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
         !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
@@ -114,7 +114,7 @@ bool Renderer::Init() {
     return ready_;
 }
 
-void Renderer::UploadMesh(GpuMesh& gpu, const MeshData& data) {
+void GlRenderer::UploadMesh(GpuMesh& gpu, const MeshData& data) {
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glGenBuffers(1, &gpu.ebo);
@@ -140,7 +140,7 @@ void Renderer::UploadMesh(GpuMesh& gpu, const MeshData& data) {
     gpu.indexCount = static_cast<GLsizei>(data.indices.size());
 }
 
-void Renderer::Shutdown() {
+void GlRenderer::Shutdown() {
     lit_.Release();
     shadow_.Release();
     particle_.Release();
@@ -163,7 +163,7 @@ void Renderer::Shutdown() {
     ready_ = false;
 }
 
-void Renderer::UploadInstances(const RenderList& list) {
+void GlRenderer::UploadInstances(const DrawData& list) {
     staging_.clear();
     for (int s = 0; s < kMeshShapeCount; ++s) {
         firstInstance_[s] = staging_.size();
@@ -186,7 +186,7 @@ void Renderer::UploadInstances(const RenderList& list) {
 }
 
 // GL 3.3 has no base instance: the per-instance attributes are pointed at the shape's range.
-void Renderer::BindInstances(size_t first) {
+void GlRenderer::BindInstances(size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t base = first * sizeof(InstanceData);
     const GLsizei stride = sizeof(InstanceData);
@@ -203,7 +203,7 @@ void Renderer::BindInstances(size_t first) {
                           Offset(base + offsetof(InstanceData, params)));
 }
 
-mat4 Renderer::LightMatrix(const LightSetup& light) const {
+mat4 GlRenderer::LightMatrix(const LightSetup& light) const {
     const float r = light.shadowRadius > 0.1f ? light.shadowRadius : 0.1f;
     vec3 dir = platform::Normalized(light.direction);
     if (glm::length(dir) < 0.5f) dir = vec3(0, -1, 0);
@@ -217,7 +217,7 @@ mat4 Renderer::LightMatrix(const LightSetup& light) const {
     return proj * view;
 }
 
-void Renderer::ShadowPass(const RenderList& list) {
+void GlRenderer::ShadowPass(const DrawData& list) {
     lightViewProjection_ = LightMatrix(list.light);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
@@ -234,7 +234,7 @@ void Renderer::ShadowPass(const RenderList& list) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::DrawInstances(const RenderList& list, bool blended) {
+void GlRenderer::DrawInstances(const DrawData& list, bool blended) {
     for (int s = 0; s < kMeshShapeCount; ++s) {
         MeshShape shape = static_cast<MeshShape>(s);
         GLsizei n = static_cast<GLsizei>(blended ? list.blendedInstances(shape).size()
@@ -247,7 +247,7 @@ void Renderer::DrawInstances(const RenderList& list, bool blended) {
     }
 }
 
-void Renderer::SetLitUniforms(const RenderList& list) {
+void GlRenderer::SetLitUniforms(const DrawData& list) {
     const LightSetup& l = list.light;
     lit_.Use();
     SetMat4(lit_.Uniform("uViewProjection"), viewProjection_);
@@ -271,7 +271,7 @@ void Renderer::SetLitUniforms(const RenderList& list) {
     glDisable(GL_CULL_FACE);
 }
 
-void Renderer::RibbonPass(const RenderList& list) {
+void GlRenderer::RibbonPass(const DrawData& list) {
     if (list.ribbonCount() == 0) return;
     ribbon_.Use();
     SetMat4(ribbon_.Uniform("uViewProjection"), viewProjection_);
@@ -313,7 +313,7 @@ void Renderer::RibbonPass(const RenderList& list) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::ParticlePass(const RenderList& list) {
+void GlRenderer::ParticlePass(const DrawData& list) {
     if (list.particles.empty()) return;
     particleStaging_.clear();
     for (const ParticleQuad& p : list.particles)
@@ -338,7 +338,7 @@ void Renderer::ParticlePass(const RenderList& list) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::Draw(const RenderList& list, int width, int height) {
+void GlRenderer::Draw(const DrawData& list, int width, int height) {
     drawCalls_ = 0;
     const vec4 c = list.view.clearColor;
     glClearColor(c.r, c.g, c.b, 1);

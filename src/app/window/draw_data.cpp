@@ -1,11 +1,11 @@
-#include "app/window/render_list.h"
+#include "app/window/draw_data.h"
 
 namespace app {
 
 using platform::vec3;
 using platform::vec4;
 
-void RenderList::Clear() {
+void DrawData::Clear() {
     for (auto& v : instances_) v.clear();
     for (auto& v : blended_) v.clear();
     particles.clear();
@@ -14,7 +14,7 @@ void RenderList::Clear() {
     ribbonCount_ = 0;
 }
 
-void RenderList::AddMesh(MeshShape shape, const platform::mat4& model, const SurfaceLook& look,
+void DrawData::AddMesh(MeshShape shape, const platform::mat4& model, const SurfaceLook& look,
                          bool castsShadow) {
     int s = static_cast<int>(shape);
     if (s < 0 || s >= kMeshShapeCount) return;
@@ -26,7 +26,7 @@ void RenderList::AddMesh(MeshShape shape, const platform::mat4& model, const Sur
                                        castsShadow ? 1.f : 0.f)});
 }
 
-Ribbon& RenderList::AddRibbon() {
+Ribbon& DrawData::AddRibbon() {
     if (ribbonCount_ == ribbons_.size()) ribbons_.emplace_back();
     Ribbon& r = ribbons_[ribbonCount_++];
     r.points.clear();
@@ -39,7 +39,7 @@ Ribbon& RenderList::AddRibbon() {
     return r;
 }
 
-size_t RenderList::instanceCount() const {
+size_t DrawData::instanceCount() const {
     size_t n = 0;
     for (const auto& v : instances_) n += v.size();
     for (const auto& v : blended_) n += v.size();
