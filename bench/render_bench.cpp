@@ -29,7 +29,7 @@ void BuildFrame(app::DrawData& list, int n, float t) {
     list.view.viewport = vec4(0, 0, 540, 960);
     app::SurfaceLook ground;
     ground.color = vec4(0.9f, 0.78f, 0.6f, 1);
-    list.AddMesh(app::MeshShape::Plane, platform::TRS(vec3(0), platform::Identity(), vec3(2, 1, 3)),
+    list.AddMesh(app::Mesh::Plane, platform::TRS(vec3(0), platform::Identity(), vec3(20, 1, 30)),
                  ground, false);
     app::SurfaceLook red, wood;
     red.color = vec4(0.9f, 0.25f, 0.3f, 1);
@@ -39,10 +39,10 @@ void BuildFrame(app::DrawData& list, int n, float t) {
         float a = t + i * 0.0628f;
         vec3 p(std::cos(a) * (4 + i % 7), 1, std::sin(a) * (4 + i % 5));
         red.flash = (i % 10 == 0) ? 0.8f : 0;
-        list.AddMesh(app::MeshShape::Capsule,
+        list.AddMesh(app::Mesh::Capsule,
                      platform::TRS(p, platform::Euler(0, a * 57.3f, 0), vec3(0.8f, 0.9f, 0.8f)),
                      red);
-        list.AddMesh(app::MeshShape::BevelledCube,
+        list.AddMesh(app::Mesh::BevelCube,
                      platform::TRS(vec3(-p.z, 0.6f, p.x), platform::Euler(0, 15, 0), vec3(1.2f)),
                      wood);
         app::WorldBar bar;

@@ -7,7 +7,7 @@
 
 namespace demo {
 
-using app::MeshShape;
+using app::Mesh;
 using app::SurfaceLook;
 using app::SurfacePattern;
 using platform::Color;
@@ -60,28 +60,28 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
     ground.pattern = SurfacePattern::Checker;
     ground.patternColor = Hex(0xDDB985, 0.6f);
     ground.textureScale = vec2(8, 12);
-    list.AddMesh(MeshShape::Plane, Place(vec3(0), vec3(0), vec3(2.2f, 1, 3)), ground, false);
+    list.AddMesh(Mesh::Plane, Place(vec3(0), vec3(0), vec3(22, 1, 30)), ground, false);
     SurfaceLook wall = Flat(0xC98F5B);
     for (int side = -1; side <= 1; side += 2) {
-        list.AddMesh(MeshShape::BevelledCube,
+        list.AddMesh(Mesh::BevelCube,
                      Place(vec3(side * 11, 0.5f, 0), vec3(0), vec3(0.8f, 1, 30)), wall);
-        list.AddMesh(MeshShape::BevelledCube,
+        list.AddMesh(Mesh::BevelCube,
                      Place(vec3(0, 0.5f, side * 15), vec3(0), vec3(22.8f, 1, 0.8f)), wall);
     }
 
     // The character: a bright blue capsule with a light visor, facing its motion.
     float heading =
         std::atan2(std::cos(t * 0.7f) * 1.05f, std::cos(t * 0.4f) * 1.0f) * platform::kRad2Deg;
-    list.AddMesh(MeshShape::Capsule,
+    list.AddMesh(Mesh::Capsule,
                  Place(hero + vec3(0, 1, 0), vec3(0, heading, 0), vec3(0.9f, 1, 0.9f)),
                  Flat(0x2D7FF9));
-    list.AddMesh(MeshShape::BevelledCube,
+    list.AddMesh(Mesh::BevelCube,
                  platform::TRS(hero + vec3(0, 1.45f, 0), platform::Euler(0, heading, 0), vec3(1)) *
                      Place(vec3(0, 0, 0.38f), vec3(0), vec3(0.6f, 0.22f, 0.2f)),
                  Flat(0xDFF1FF));
     SurfaceLook sword = Flat(0xD0D6E0);
-    sword.emission = 0.1f;
-    list.AddMesh(MeshShape::Cube,
+    sword.smoothness = 0.8f;
+    list.AddMesh(Mesh::Cube,
                  platform::TRS(hero + vec3(0, 1, 0),
                                platform::Euler(0, heading + 60 * std::sin(t * 6), 0), vec3(1)) *
                      Place(vec3(0.6f, 0, 0.6f), vec3(0, 0, 0), vec3(0.12f, 0.12f, 1.1f)),
@@ -93,11 +93,11 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
         float r = 5.5f + 1.5f * std::sin(i * 1.7f);
         vec3 p = hero + vec3(std::cos(a) * r, 0, std::sin(a) * r);
         SurfaceLook red = Flat(0xE8414B);
-        red.flash = (i == 1 && std::fmod(t, 1.f) < 0.1f) ? 0.85f : 0;
+        red.flash = (i == 1 && std::fmod(t, 1.f) < 0.1f) ? 1.f : 0;
         float face = std::atan2(hero.x - p.x, hero.z - p.z) * platform::kRad2Deg;
-        list.AddMesh(MeshShape::Capsule,
+        list.AddMesh(Mesh::Capsule,
                      Place(p + vec3(0, 0.9f, 0), vec3(0, face, 0), vec3(0.8f, 0.9f, 0.8f)), red);
-        list.AddMesh(MeshShape::Sphere,
+        list.AddMesh(Mesh::Sphere,
                      platform::TRS(p + vec3(0, 1.35f, 0), platform::Euler(0, face, 0), vec3(1)) *
                          Place(vec3(0, 0, 0.33f), vec3(0), vec3(0.22f)),
                      Flat(0x2A1A1E));
@@ -116,16 +116,16 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
     crate.textureScale = vec2(3, 1);
     const vec3 crates[] = {{-6, 0, -4}, {-4, 0, 5}, {3, 0, -8}, {-2, 0, -6}};
     for (vec3 c : crates)
-        list.AddMesh(MeshShape::BevelledCube,
+        list.AddMesh(Mesh::BevelCube,
                      Place(c + vec3(0, 0.6f, 0), vec3(0, 15, 0), vec3(1.2f)), crate);
-    list.AddMesh(MeshShape::BevelledCube, Place(vec3(-7, 0.7f, -8), vec3(0, -10, 0), vec3(1.4f)),
+    list.AddMesh(Mesh::BevelCube, Place(vec3(-7, 0.7f, -8), vec3(0, -10, 0), vec3(1.4f)),
                  Flat(0x8C96A3));
     SurfaceLook emerald = Flat(0x2BD873);
-    emerald.emission = 0.35f + 0.15f * std::sin(t * 4);
+    emerald.emission = vec3(0.1f, 0.35f, 0.2f) * (1.2f + 0.4f * std::sin(t * 4));
     emerald.pattern = SurfacePattern::Chevrons;
     emerald.patternColor = Hex(0x9CFFC6, 0.5f);
     emerald.textureScale = vec2(2);
-    list.AddMesh(MeshShape::BevelledCube, Place(vec3(-9, 0.6f, 7), vec3(0, 30, 0), vec3(1.2f)),
+    list.AddMesh(Mesh::BevelCube, Place(vec3(-9, 0.6f, 7), vec3(0, 30, 0), vec3(1.2f)),
                  emerald);
 
     // Pieces of a broken crate, thrown up and fading out (blended).
@@ -136,7 +136,7 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
                  vec3(0, 2.2f * life - 2.4f * life * life, 0);
         SurfaceLook piece = crate;
         piece.color.a = 1 - life;
-        list.AddMesh(MeshShape::BevelledCube, Place(p, vec3(life * 200, a * 57, 0), vec3(0.5f)),
+        list.AddMesh(Mesh::BevelCube, Place(p, vec3(life * 200, a * 57, 0), vec3(0.5f)),
                      piece);
     }
 
@@ -144,17 +144,18 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
     for (int i = 0; i < 5; ++i) {
         vec3 p(-3 + i * 0.9f, 0.6f + 0.15f * std::sin(t * 3 + i), 3.5f - i * 0.4f);
         SurfaceLook xp = Flat(0x35E4F2);
-        xp.emission = 0.3f;
-        list.AddMesh(MeshShape::Sphere, Place(p, vec3(0), vec3(0.42f)), xp);
+        xp.emission = vec3(0.1f, 0.3f, 0.32f);
+        list.AddMesh(Mesh::Sphere, Place(p, vec3(0), vec3(0.42f)), xp);
     }
     SurfaceLook gun = Flat(0xFFD23F);
-    gun.emission = 0.15f;
-    list.AddMesh(MeshShape::BevelledCube,
+    gun.emission = vec3(0.15f, 0.12f, 0.02f);
+    list.AddMesh(Mesh::BevelCube,
                  Place(vec3(-5, 0.7f, -1), vec3(0, t * 90, 0), vec3(1.1f, 0.35f, 0.35f)), gun);
     SurfaceLook coin = Flat(0xFFC21A);
-    coin.emission = 0.2f;
+    coin.emission = vec3(0.2f, 0.15f, 0.02f);
+    coin.smoothness = 0.7f;
     for (int i = 0; i < 6; ++i)
-        list.AddMesh(MeshShape::Cylinder,
+        list.AddMesh(Mesh::Cylinder,
                      Place(vec3(-1 - i * 0.7f, 0.5f, -3 + (i % 2) * 0.8f),
                            vec3(90, t * 180 + i * 40, 0), vec3(0.5f, 0.05f, 0.5f)),
                      coin);
@@ -169,6 +170,7 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
         q.size = 0.35f * (1 - phase) + 0.05f;
         q.color = i % 3 ? Hex(0xFFE08A, 1 - phase) : Hex(0xC07A40, 1 - phase);
         q.softness = i % 3 ? 1.f : 0.f;
+        q.additive = i % 3 != 0;
         q.rotation = a + t * 4;
         list.AddParticle(q);
     }
@@ -176,26 +178,26 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
     // The guide line from the character to its target crate, its chevrons scrolling forward.
     app::Ribbon& guide = list.AddRibbon();
     vec3 from = hero + vec3(0, 0.08f, 0), to = vec3(-6, 0.08f, -4);
-    for (int i = 0; i <= 16; ++i) guide.points.push_back(glm::mix(from, to, i / 16.f));
-    guide.width = 0.55f;
-    guide.color = Hex(0xFFFFFF, 0.85f);
+    for (int i = 0; i <= 16; ++i)
+        guide.points.push_back({glm::mix(from, to, i / 16.f), 0.55f, Hex(0xFFFFFF, 0.85f)});
+    guide.faceEye = false;
+    guide.faceNormal = vec3(0, 1, 0);
+    guide.tile = true;
     guide.pattern = SurfacePattern::Chevrons;
     guide.patternColor = Hex(0x2D7FF9, 1);
-    guide.textureScale = vec2(0.5f, 1);
+    guide.textureScale = vec2(1, 1);
     guide.textureOffset = vec2(-t * 1.5f, 0);
 
     // Damage numbers: pop, rise and fade over 0.8 s.
     for (int i = 0; i < 3; ++i) {
         float age = std::fmod(t + i * 0.27f, 0.8f);
-        app::WorldText d;
+        app::WorldText& d = list.AddText();
         d.position = vec3(-6 + i * 1.5f, 1.8f + age * 1.6f, -4 + i);
         d.text = std::to_string(12 + i * 7);
         d.color = i == 2 ? Hex(0xFFD23F) : Hex(0xFFFFFF);
-        d.scale =
-            age < 0.12f ? 0.6f + age / 0.12f * 0.7f : 1.3f - std::min(0.3f, (age - 0.12f) * 1.5f);
-        d.alpha = age > 0.55f ? 1 - (age - 0.55f) / 0.25f : 1;
-        d.size = 34;
-        list.AddText(d);
+        float pop = age < 0.12f ? 0.6f + age / 0.12f * 0.9f : 1.5f - std::min(0.5f, (age - 0.12f) * 2.5f);
+        d.color.a = age > 0.55f ? 1 - (age - 0.55f) / 0.25f : 1;
+        d.worldSize = 0.6f * pop;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using app::MeshData;
-using app::MeshShape;
+using app::Mesh;
 using platform::vec3;
 
 namespace {
@@ -23,8 +23,9 @@ double SignedVolume(const MeshData& m) {
 }
 
 TEST(MeshBuilder, EveryShapeIsWellFormed) {
-    for (int s = 0; s < app::kMeshShapeCount; ++s) {
-        MeshData m = app::BuildMesh(static_cast<MeshShape>(s));
+    EXPECT_TRUE(app::BuildMesh(Mesh::None).vertices.empty());
+    for (int s = 1; s < app::kMeshCount; ++s) {
+        MeshData m = app::BuildMesh(static_cast<Mesh>(s));
         SCOPED_TRACE(s);
         ASSERT_FALSE(m.vertices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
@@ -39,14 +40,16 @@ TEST(MeshBuilder, EveryShapeIsWellFormed) {
 
 TEST(MeshBuilder, SizesFollowTheEngineUnits) {
     struct Case {
-        MeshShape shape;
+        Mesh shape;
         vec3 half;
     };
     const Case cases[] = {
-        {MeshShape::Cube, {0.5f, 0.5f, 0.5f}},   {MeshShape::BevelledCube, {0.5f, 0.5f, 0.5f}},
-        {MeshShape::Sphere, {0.5f, 0.5f, 0.5f}}, {MeshShape::Capsule, {0.5f, 1, 0.5f}},
-        {MeshShape::Cylinder, {0.5f, 1, 0.5f}},  {MeshShape::Cone, {0.5f, 0.5f, 0.5f}},
-        {MeshShape::Plane, {5, 0, 5}},           {MeshShape::Quad, {0.5f, 0.5f, 0}}};
+        {Mesh::Cube, {0.5f, 0.5f, 0.5f}},   {Mesh::BevelCube, {0.5f, 0.5f, 0.5f}},
+        {Mesh::Sphere, {0.5f, 0.5f, 0.5f}}, {Mesh::Capsule, {0.5f, 1, 0.5f}},
+        {Mesh::Cylinder, {0.5f, 1, 0.5f}},  {Mesh::Cone, {0.5f, 0.5f, 0.5f}},
+        {Mesh::Plane, {0.5f, 0, 0.5f}},           {Mesh::Quad, {0.5f, 0.5f, 0}},
+                          {Mesh::Wedge, {0.5f, 0.5f, 0.5f}},
+                          {Mesh::Torus, {0.5f, 0.1f, 0.5f}}};
     for (const Case& c : cases) {
         vec3 h = app::BuildMesh(c.shape).halfExtents;
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(h[k], c.half[k], 1e-3) << static_cast<int>(c.shape);
@@ -56,17 +59,19 @@ TEST(MeshBuilder, SizesFollowTheEngineUnits) {
 TEST(MeshBuilder, SolidsAreClosedAndWoundOutward) {
     constexpr double kPi = 3.14159265358979;
     struct Case {
-        MeshShape shape;
+        Mesh shape;
         double volume;
         double tolerance;
     };
     const Case cases[] = {
-        {MeshShape::Cube, 1, 1e-5},
-        {MeshShape::BevelledCube, 0.99, 0.012},  // the rounded edges shave a little off
-        {MeshShape::Sphere, kPi / 6, 0.02},
-        {MeshShape::Capsule, kPi * 0.25 * 1 + 4.0 / 3 * kPi * 0.125, 0.03},
-        {MeshShape::Cylinder, kPi * 0.25 * 2, 0.03},
-        {MeshShape::Cone, kPi * 0.25 / 3, 0.01},
+        {Mesh::Cube, 1, 1e-5},
+        {Mesh::BevelCube, 0.976, 0.01},  // the rounded edges shave a little off
+        {Mesh::Sphere, kPi / 6, 0.02},
+        {Mesh::Capsule, kPi * 0.25 * 1 + 4.0 / 3 * kPi * 0.125, 0.03},
+        {Mesh::Cylinder, kPi * 0.25 * 2, 0.03},
+        {Mesh::Cone, kPi * 0.25 / 3, 0.01},
+        {Mesh::Wedge, 0.5, 1e-5},
+        {Mesh::Torus, 2 * kPi * kPi * 0.4 * 0.01, 0.005},  // 12 sides shave 5 %
     };
     for (const Case& c : cases)
         EXPECT_NEAR(-SignedVolume(app::BuildMesh(c.shape)), c.volume, c.tolerance)
@@ -74,7 +79,7 @@ TEST(MeshBuilder, SolidsAreClosedAndWoundOutward) {
 }
 
 TEST(MeshBuilder, FlatShapesFaceTheirNormal) {
-    for (MeshShape s : {MeshShape::Plane, MeshShape::Quad}) {
+    for (Mesh s : {Mesh::Plane, Mesh::Quad}) {
         MeshData m = app::BuildMesh(s);
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             const auto& a = m.vertices[m.indices[i]];

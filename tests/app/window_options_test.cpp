@@ -59,6 +59,7 @@ TEST(FrameClock, ClampsStallsAndNonsense) {
 
 TEST(ProjectToScreen, MapsTheViewCentreToTheScreenCentreWithTopLeftPixels) {
     app::ViewSetup v;
+    v.screenHeight = 1000;
     v.eye = vec3(0, 10, 0);
     v.view = glm::lookAtLH(v.eye, vec3(0), vec3(1, 0, 0));  // screen up is world +x
     v.projection = glm::perspectiveLH_NO(glm::radians(60.f), 0.5f, 0.1f, 100.f);
@@ -72,35 +73,50 @@ TEST(ProjectToScreen, MapsTheViewCentreToTheScreenCentreWithTopLeftPixels) {
     EXPECT_LT(app::ProjectToScreen(v, vec3(0, 20, 0)).z, 0);   // behind the eye
 }
 
-TEST(DrawData, KeepsShapesApartAndReusesRibbons) {
+TEST(DrawData, BatchesOpaqueByMeshAndKeepsBlendedOrder) {
     app::DrawData list;
     app::SurfaceLook look;
     look.pattern = app::SurfacePattern::Checker;
     look.flash = 0.5f;
-    list.AddMesh(app::MeshShape::Capsule, glm::mat4(1), look);
-    list.AddMesh(app::MeshShape::Plane, glm::mat4(1), look, false);
-    list.AddMesh(app::MeshShape::Count, glm::mat4(1), look);  // ignored
-    app::SurfaceLook ghost = look, gone = look;
-    ghost.color.a = 0.5f;
+    look.smoothness = 0.75f;
+    list.AddMesh(app::Mesh::Capsule, glm::mat4(1), look);
+    list.AddMesh(app::Mesh::Plane, glm::mat4(1), look, false);
+    list.AddMesh(app::Mesh::Count, glm::mat4(1), look);  // ignored
+    list.AddMesh(app::Mesh::None, glm::mat4(1), look);   // draws nothing
+    app::SurfaceLook ghost = look, gone = look, glow = look;
+    ghost.color.a = 0.5f;  // alpha below 1 blends even when marked opaque
     gone.color.a = 0;
-    list.AddMesh(app::MeshShape::Capsule, glm::mat4(1), ghost);
-    list.AddMesh(app::MeshShape::Capsule, glm::mat4(1), gone);  // invisible: not drawn at all
-    EXPECT_EQ(list.instanceCount(), 3u);
-    EXPECT_EQ(list.instances(app::MeshShape::Capsule).size(), 1u);
-    EXPECT_EQ(list.blendedInstances(app::MeshShape::Capsule).size(), 1u);
-    const auto& capsule = list.instances(app::MeshShape::Capsule)[0];
-    EXPECT_EQ(capsule.params, glm::vec4(3, 0, 0.5f, 1));
-    EXPECT_EQ(list.instances(app::MeshShape::Plane)[0].params.w, 0);
+    glow.blend = app::SurfaceBlend::Additive;
+    list.AddMesh(app::Mesh::Capsule, glm::mat4(1), ghost);
+    list.AddMesh(app::Mesh::Capsule, glm::mat4(1), ghost);
+    list.AddMesh(app::Mesh::Sphere, glm::mat4(1), glow);
+    list.AddMesh(app::Mesh::Capsule, glm::mat4(1), gone);  // invisible: not drawn at all
+    list.AddMesh(app::Mesh::Capsule, glm::mat4(1), ghost);
+    EXPECT_EQ(list.instanceCount(), 6u);
+    EXPECT_EQ(list.instances(app::Mesh::Capsule).size(), 1u);
+    const auto& capsule = list.instances(app::Mesh::Capsule)[0];
+    EXPECT_EQ(capsule.params, glm::vec4(3, 0, 1, 0.75f));
+    EXPECT_EQ(capsule.flash.a, 0.5f);
+    EXPECT_EQ(list.instances(app::Mesh::Plane)[0].params.z, 0);
+    // Runs: two ghost capsules, the glow, one more ghost capsule.
+    ASSERT_EQ(list.blendedRuns().size(), 3u);
+    EXPECT_EQ(list.blendedRuns()[0].count, 2u);
+    EXPECT_EQ(list.blendedRuns()[1].blend, app::SurfaceBlend::Additive);
+    EXPECT_EQ(list.blendedRuns()[2].first, 3u);
 
     app::Ribbon& r = list.AddRibbon();
-    r.points = {vec3(0), vec3(1)};
-    r.width = 3;
+    r.points.push_back({glm::vec3(0), 1, glm::vec4(1)});
+    r.tile = true;
+    list.AddText().text = "12";
     list.Clear();
     EXPECT_EQ(list.instanceCount(), 0u);
+    EXPECT_TRUE(list.blendedRuns().empty());
     EXPECT_EQ(list.ribbonCount(), 0u);
+    EXPECT_EQ(list.textCount(), 0u);
     app::Ribbon& again = list.AddRibbon();
     EXPECT_TRUE(again.points.empty());
-    EXPECT_FLOAT_EQ(again.width, 0.2f);
+    EXPECT_FALSE(again.tile);
+    EXPECT_TRUE(list.AddText().text.empty());
 }
 
 TEST(SoundDevice, OpensTheDummyDriverAndGoesSilentWithoutADevice) {

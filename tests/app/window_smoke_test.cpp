@@ -85,6 +85,7 @@ protected:
         engine.LoadSceneNow(0);
         app::WindowOptions o;
         ASSERT_TRUE(front.Open(o)) << "no offscreen window (SDL_VIDEODRIVER=offscreen)";
+        ASSERT_TRUE(front.glRenderer().ready()) << "the GL programs did not build";
         testing_support::PinGlDrivers();
         front.SetWorldHook([this](app::DrawData& list) {
             float aspect = static_cast<float>(front.window().width()) / front.window().height();

@@ -6,43 +6,66 @@ using platform::vec3;
 using platform::vec4;
 
 void DrawData::Clear() {
-    for (auto& v : instances_) v.clear();
-    for (auto& v : blended_) v.clear();
+    for (auto& v : opaque_) v.clear();
+    blended_.clear();
+    runs_.clear();
     particles.clear();
-    texts.clear();
     bars.clear();
+    debugLines.clear();
     ribbonCount_ = 0;
+    textCount_ = 0;
 }
 
-void DrawData::AddMesh(MeshShape shape, const platform::mat4& model, const SurfaceLook& look,
-                         bool castsShadow) {
-    int s = static_cast<int>(shape);
-    if (s < 0 || s >= kMeshShapeCount) return;
-    auto& target = look.color.a < 0.999f ? blended_[s] : instances_[s];
-    if (look.color.a <= 0) return;
-    target.push_back(InstanceData{model, look.color, look.patternColor,
-                                  vec4(look.textureScale, look.textureOffset),
-                                  vec4(static_cast<float>(look.pattern), look.emission, look.flash,
-                                       castsShadow ? 1.f : 0.f)});
+void DrawData::AddMesh(Mesh mesh, const platform::mat4& model, const SurfaceLook& look,
+                       bool castsShadow) {
+    const int m = static_cast<int>(mesh);
+    if (m <= static_cast<int>(Mesh::None) || m >= kMeshCount) return;
+    InstanceData d{model,
+                   look.color,
+                   look.patternColor,
+                   vec4(look.textureScale, look.textureOffset),
+                   vec4(static_cast<float>(look.pattern), look.unlit ? 1.f : 0.f,
+                        castsShadow ? 1.f : 0.f, look.smoothness),
+                   vec4(look.emission, 0),
+                   vec4(look.flashColor, look.flash)};
+    SurfaceBlend blend = look.blend;
+    if (blend == SurfaceBlend::Opaque && look.color.a < 0.999f) blend = SurfaceBlend::Transparent;
+    if (blend == SurfaceBlend::Opaque) {
+        opaque_[m].push_back(d);
+        return;
+    }
+    if (blend == SurfaceBlend::Transparent && look.color.a <= 0) return;  // nothing to see
+    if (runs_.empty() || runs_.back().mesh != mesh || runs_.back().blend != blend)
+        runs_.push_back({mesh, blend, static_cast<uint32_t>(blended_.size()), 0});
+    blended_.push_back(d);
+    ++runs_.back().count;
 }
 
 Ribbon& DrawData::AddRibbon() {
     if (ribbonCount_ == ribbons_.size()) ribbons_.emplace_back();
     Ribbon& r = ribbons_[ribbonCount_++];
+    std::vector<Ribbon::Point> keep;
+    keep.swap(r.points);
+    r = Ribbon{};
+    r.points.swap(keep);
     r.points.clear();
-    r.width = 0.2f;
-    r.color = vec4(1);
-    r.patternColor = vec4(1, 1, 1, 0);
-    r.pattern = SurfacePattern::None;
-    r.textureScale = platform::vec2(1);
-    r.textureOffset = platform::vec2(0);
     return r;
 }
 
+WorldText& DrawData::AddText() {
+    if (textCount_ == texts_.size()) texts_.emplace_back();
+    WorldText& t = texts_[textCount_++];
+    std::string keep;
+    keep.swap(t.text);
+    t = WorldText{};
+    t.text.swap(keep);
+    t.text.clear();
+    return t;
+}
+
 size_t DrawData::instanceCount() const {
-    size_t n = 0;
-    for (const auto& v : instances_) n += v.size();
-    for (const auto& v : blended_) n += v.size();
+    size_t n = blended_.size();
+    for (const auto& v : opaque_) n += v.size();
     return n;
 }
 
@@ -53,9 +76,7 @@ vec3 ProjectToScreen(const ViewSetup& view, vec3 world) {
     const vec4& vp = view.viewport;
     float x = vp.x + (ndc.x * 0.5f + 0.5f) * vp.z;
     float yUp = vp.y + (ndc.y * 0.5f + 0.5f) * vp.w;
-    // The overlay's pixels run down from the top of the full screen (viewport from bottom-left).
-    float screenH = vp.y + vp.w;
-    return vec3(x, screenH - yUp, ndc.z * 0.5f + 0.5f);
+    return vec3(x, view.screenHeight - yUp, ndc.z * 0.5f + 0.5f);
 }
 
 }  // namespace app

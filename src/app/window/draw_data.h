@@ -1,7 +1,8 @@
 #pragma once
-// One frame's draw data: what the GL renderer and the overlay painter draw, built on the CPU
-// without any GL call. Whoever knows the scene (the scene collector, a demo, a benchmark)
-// fills it; the renderer only reads it.
+// One camera's draw data for a frame, exactly as the GL renderer and the overlay consume it,
+// built on the CPU without any GL call. The scene collector fills it from the engine's
+// RenderList (a demo or a benchmark may fill it directly). Buffers are cleared, never shrunk,
+// so a steady frame allocates nothing.
 #include "app/window/mesh_builder.h"
 #include "platform/math.h"
 
@@ -11,69 +12,92 @@
 
 namespace app {
 
-/// The procedural surface textures, in mesh UVs times scale plus offset.
-enum class SurfacePattern : uint8_t { None = 0, Stripes = 1, Chevrons = 2, Checker = 3 };
+/// The procedural surface patterns; the rules are the engine's TexturePattern.
+enum class SurfacePattern : uint8_t { None = 0, Stripes, Chevrons, Checker, Dots };
 
-/// How a surface looks: a flat colour, an optional second colour in a pattern, a glow and the
-/// white hit flash.
+enum class SurfaceBlend : uint8_t { Opaque, Transparent, Additive };
+
+/// How a surface looks.
 struct SurfaceLook {
     platform::vec4 color{1};
+    /// Marks of the pattern, blended over `color` by their alpha.
     platform::vec4 patternColor{0, 0, 0, 1};
     platform::vec2 textureScale{1};
     platform::vec2 textureOffset{0};
     SurfacePattern pattern = SurfacePattern::None;
-    /// Share of the colour added regardless of light (0 = none).
-    float emission = 0;
-    /// Blend toward white (0 = none, 1 = all white).
+    SurfaceBlend blend = SurfaceBlend::Opaque;
+    /// Light emitted on top of the lit colour.
+    platform::vec3 emission{0};
+    /// 0 matte … 1 glossy.
+    float smoothness = 0.25f;
+    bool unlit = false;
+    /// The hit flash: the colour reached at `flash` = 1.
+    platform::vec3 flashColor{1};
     float flash = 0;
 };
 
-/// One mesh instance exactly as the instanced shader reads it (128 bytes).
+/// One mesh instance exactly as the instanced shader reads it (160 bytes).
 struct InstanceData {
     platform::mat4 model;
     platform::vec4 color;
     platform::vec4 patternColor;
-    platform::vec4 texture;  // scale.xy, offset.xy
-    platform::vec4 params;   // pattern, emission, flash, casts a shadow (0 or 1)
+    platform::vec4 texture;   // scale.xy, offset.xy
+    platform::vec4 params;    // pattern, unlit (0/1), casts a shadow (0/1), smoothness
+    platform::vec4 emission;  // rgb
+    platform::vec4 flash;     // rgb, amount
 };
-static_assert(sizeof(InstanceData) == 128);
+static_assert(sizeof(InstanceData) == 160);
 
-/// A camera-facing square, `size` world units wide.
+/// Consecutive blended instances of one mesh and blend mode, drawn in list order.
+struct BlendedRun {
+    Mesh mesh = Mesh::Cube;
+    SurfaceBlend blend = SurfaceBlend::Transparent;
+    uint32_t first = 0, count = 0;
+};
+
+/// A camera-facing square, `size` world units across.
 struct ParticleQuad {
-    platform::vec3 position;
+    platform::vec3 position{0};
     float size = 0.1f;
     platform::vec4 color{1};
     float rotation = 0;  // radians, in the view plane
     float softness = 1;  // 0: a hard square, 1: a round soft dot
+    bool additive = false;
 };
 
-/// A line drawn as a camera-facing ribbon through its points.
+/// A line drawn as a ribbon through its points.
 struct Ribbon {
-    std::vector<platform::vec3> points;
-    float width = 0.2f;
-    platform::vec4 color{1};
-    platform::vec4 patternColor{1, 1, 1, 0};
+    struct Point {
+        platform::vec3 position;
+        float width;
+        platform::vec4 color;
+    };
+    std::vector<Point> points;
+    /// Which way the ribbon's face points when not toward the eye (TransformZ alignment).
+    bool faceEye = true;
+    platform::vec3 faceNormal{0, 1, 0};
+    /// u: 0 to 1 along the line (stretch) or world units of length (tile).
+    bool tile = false;
     SurfacePattern pattern = SurfacePattern::None;
-    /// Pattern repeats per world unit of length (x) and across (y), and its scroll offset.
+    platform::vec4 patternColor{1, 1, 1, 0};
     platform::vec2 textureScale{1};
     platform::vec2 textureOffset{0};
+    bool additive = false;
 };
 
-/// Text floating at a world point (damage numbers): it pops in, rises and fades.
+/// Text floating at a world point (damage numbers).
 struct WorldText {
-    platform::vec3 position;
+    platform::vec3 position{0};
     std::string text;
     platform::vec4 color{1};
-    /// Pixel height at a screen 960 pixels high.
-    float size = 36;
-    /// Scale on top of `size` (the pop) and opacity.
-    float scale = 1;
-    float alpha = 1;
+    platform::vec4 outlineColor{0.1f, 0.08f, 0.12f, 1};
+    /// Text height in world units at `position`.
+    float worldSize = 0.6f;
 };
 
-/// A bar floating at a world point (life bars), facing the screen.
+/// A bar floating at a world point, facing the screen (a demo's life bars).
 struct WorldBar {
-    platform::vec3 position;
+    platform::vec3 position{0};
     /// Size in pixels at a screen 960 pixels high.
     platform::vec2 size{60, 8};
     float fill = 1;
@@ -81,13 +105,22 @@ struct WorldBar {
     platform::vec4 trackColor{0.1f, 0.1f, 0.12f, 0.85f};
 };
 
+struct DebugLine {
+    platform::vec3 from{0}, to{0};
+    platform::vec4 color{1};
+};
+
 struct ViewSetup {
     platform::mat4 view{1};
     platform::mat4 projection{1};
     platform::vec3 eye{0};
     platform::vec4 clearColor{0.55f, 0.78f, 0.95f, 1};
-    /// Pixel rectangle (x, y from the bottom-left, width, height) of the screen.
+    bool clearColorBuffer = true;
+    bool clearDepth = true;
+    /// Pixel rectangle drawn to (x, y from the bottom-left, width, height).
     platform::vec4 viewport{0, 0, 540, 960};
+    /// Full screen height in pixels (the overlay's top-left origin).
+    float screenHeight = 960;
 };
 
 struct LightSetup {
@@ -98,6 +131,8 @@ struct LightSetup {
     platform::vec3 skyColor{0.72f, 0.80f, 0.95f};
     platform::vec3 groundColor{0.45f, 0.38f, 0.32f};
     float ambient = 0.5f;
+    /// Share of the key light a shadow takes away (0 none, 1 all).
+    float shadowStrength = 0.6f;
     /// Light fog between these view distances (fogEnd <= fogStart: none).
     platform::vec3 fogColor{0.75f, 0.85f, 0.95f};
     float fogStart = 40, fogEnd = 120;
@@ -110,40 +145,46 @@ class DrawData {
 public:
     void Clear();
 
-    /// A mesh instance; `castsShadow` false for the ground and for glows. A colour alpha below
-    /// 1 puts it among the blended instances, drawn after the opaque ones.
-    void AddMesh(MeshShape shape, const platform::mat4& model, const SurfaceLook& look,
+    /// A mesh instance; `castsShadow` false for the ground and for glows. Opaque looks are
+    /// batched per mesh; blended ones keep the order they are added in.
+    void AddMesh(Mesh mesh, const platform::mat4& model, const SurfaceLook& look,
                  bool castsShadow = true);
     void AddParticle(const ParticleQuad& p) { particles.push_back(p); }
     /// A ribbon whose storage is reused across frames; fill its points and fields.
     Ribbon& AddRibbon();
-    void AddText(WorldText t) { texts.push_back(std::move(t)); }
+    /// Reuses the text storage of earlier frames.
+    WorldText& AddText();
     void AddBar(const WorldBar& b) { bars.push_back(b); }
 
-    const std::vector<InstanceData>& instances(MeshShape s) const {
-        return instances_[static_cast<int>(s)];
+    const std::vector<InstanceData>& instances(Mesh m) const {
+        return opaque_[static_cast<int>(m)];
     }
-    const std::vector<InstanceData>& blendedInstances(MeshShape s) const {
-        return blended_[static_cast<int>(s)];
-    }
+    const std::vector<InstanceData>& blendedInstances() const { return blended_; }
+    const std::vector<BlendedRun>& blendedRuns() const { return runs_; }
     size_t instanceCount() const;
     size_t ribbonCount() const { return ribbonCount_; }
     const Ribbon& ribbon(size_t i) const { return ribbons_[i]; }
+    size_t textCount() const { return textCount_; }
+    const WorldText& text(size_t i) const { return texts_[i]; }
 
     ViewSetup view;
     LightSetup light;
     std::vector<ParticleQuad> particles;
-    std::vector<WorldText> texts;
     std::vector<WorldBar> bars;
+    std::vector<DebugLine> debugLines;
 
 private:
-    std::array<std::vector<InstanceData>, kMeshShapeCount> instances_, blended_;
+    std::array<std::vector<InstanceData>, kMeshCount> opaque_;
+    std::vector<InstanceData> blended_;
+    std::vector<BlendedRun> runs_;
     std::vector<Ribbon> ribbons_;  // [0, ribbonCount_) are this frame's
     size_t ribbonCount_ = 0;
+    std::vector<WorldText> texts_;  // [0, textCount_) are this frame's
+    size_t textCount_ = 0;
 };
 
 /// World point to screen pixels (origin top-left, as the overlay draws); z is the depth in
-/// [0, 1], negative or above 1 when the point is behind the eye or past the far plane.
+/// [0, 1], outside it when the point is behind the eye or past the far plane.
 platform::vec3 ProjectToScreen(const ViewSetup& view, platform::vec3 world);
 
 }  // namespace app

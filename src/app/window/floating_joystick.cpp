@@ -5,7 +5,13 @@ namespace app {
 using platform::vec2;
 
 void FloatingJoystick::SetScreenWidth(int width) {
-    radius_ = (width > 0 ? width : 1) * kRadiusFraction;
+    widthRadius_ = (width > 0 ? width : 1) * kRadiusFraction;
+    radius_ = override_ > 0 ? override_ : widthRadius_;
+}
+
+void FloatingJoystick::SetRadiusOverride(float pixels) {
+    override_ = pixels > 1 ? pixels : 0;
+    radius_ = override_ > 0 ? override_ : widthRadius_;
 }
 
 void FloatingJoystick::Press(vec2 p) {

@@ -12,6 +12,8 @@ public:
     static constexpr float kRadiusFraction = 0.12f;
 
     void SetScreenWidth(int width);
+    /// A reach in pixels set by the scene's joystick widget; 0 returns to the width share.
+    void SetRadiusOverride(float pixels);
     /// Starts the stick at `p`; ignored while the stick is held.
     void Press(platform::vec2 p);
     /// Moves the thumb; ignored unless held.
@@ -20,6 +22,8 @@ public:
 
     bool active() const { return active_; }
     platform::vec2 origin() const { return origin_; }
+    /// Where the thumb is (not held inside the ring).
+    platform::vec2 thumb() const { return thumb_; }
     /// The knob: the thumb, held inside the ring.
     platform::vec2 knob() const { return origin_ + direction() * radius(); }
     float radius() const { return radius_; }
@@ -30,6 +34,8 @@ private:
     bool active_ = false;
     platform::vec2 origin_{0}, thumb_{0};
     float radius_ = 540 * kRadiusFraction;
+    float widthRadius_ = 540 * kRadiusFraction;
+    float override_ = 0;
 };
 
 }  // namespace app

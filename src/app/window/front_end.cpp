@@ -4,7 +4,13 @@
 #include "app/window/mixer_audio_backend.h"
 #include "app/window/world_overlay.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core.h"
 #include "platform/engine.h"
+#include "platform/ui/image.h"
+#include "platform/render/render_world.h"
+#include "platform/scene.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/ui_system.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -18,6 +24,11 @@ using platform::Log;
 
 FrontEnd::FrontEnd(platform::Engine& engine) : engine_(engine) {}
 
+const DrawData* FrontEnd::mainView() const {
+    if (viewCount_ == 0) return nullptr;
+    return &views_[mainView_ >= 0 ? static_cast<size_t>(mainView_) : 0];
+}
+
 FrontEnd::~FrontEnd() {
     Close();
 }
@@ -25,6 +36,10 @@ FrontEnd::~FrontEnd() {
 bool FrontEnd::Open(const WindowOptions& options) {
     options_ = options;
     mapper_ = InputMapper(options.devKeys);
+    // The floating joystick starts only where a press would not land on a widget.
+    mapper_.SetOverUiTest([this](platform::vec2 p) {
+        return engine_.hasScene() && engine_.ui().IsPointerOverUI(p);
+    });
     if (!window_.Open(options)) return false;
     if (!renderer_.Init()) Log::Error("window: the 3D renderer is off; only the UI draws");
     sound_.Open();
@@ -58,6 +73,7 @@ bool FrontEnd::Frame(float dt) {
             mapper_.SetScreenSize(window_.width(), window_.height(), input);
         }
     }
+    SyncJoystickWidget();
     mapper_.Finish(input);
     engine_.Step(dt);
     Draw();
@@ -65,20 +81,56 @@ bool FrontEnd::Frame(float dt) {
     return running && !platform::Application::quitRequested();
 }
 
+// The scene's joystick widget sets the stick's reach and shows the thumb where it is.
+void FrontEnd::SyncJoystickWidget() {
+    platform::Joystick* widget =
+        engine_.hasScene() ? engine_.scene().FindObjectOfType<platform::Joystick>() : nullptr;
+    FloatingJoystick& stick = mapper_.joystick();
+    stick.SetRadiusOverride(widget ? widget->radiusPixels() : 0);
+    if (!widget) return;
+    if (stick.active())
+        widget->ShowThumb(stick.origin(), stick.thumb());
+    else if (widget->thumbShown())
+        widget->HideThumb();
+}
+
 void FrontEnd::Draw() {
     const int w = window_.width(), h = window_.height();
-    list_.Clear();
-    list_.view.viewport = platform::vec4(0, 0, w, h);
-    if (world_) world_(list_);
-    list_.view.viewport = platform::vec4(0, 0, w, h);
-    renderer_.Draw(list_, w, h);
+    if (world_) {
+        if (views_.empty()) views_.emplace_back();
+        DrawData& v = views_[0];
+        v.Clear();
+        v.view.viewport = platform::vec4(0, 0, w, h);
+        v.view.screenHeight = static_cast<float>(h);
+        world_(v);
+        v.view.viewport = platform::vec4(0, 0, w, h);
+        v.view.screenHeight = static_cast<float>(h);
+        viewCount_ = 1;
+        mainView_ = 0;
+    } else {
+        viewCount_ = collector_.Collect(engine_, w, h, views_);
+        mainView_ = collector_.mainView();
+    }
+    // Cameras need not cover the whole screen, nor clear it: start from a dark frame.
+    glViewport(0, 0, w, h);
+    glClearColor(0.06f, 0.07f, 0.09f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (size_t i = 0; i < viewCount_; ++i) renderer_.Draw(views_[i]);
 
     window_.BeginUi();
     UiPainter painter(*ImGui::GetBackgroundDrawList(), window_.fonts(),
                       platform::vec2(static_cast<float>(w), static_cast<float>(h)));
-    DrawWorldOverlay(painter, list_, overlayScratch_);
+    const platform::UIDrawList* ui = engine_.hasScene() ? &engine_.ui().BuildDrawList() : nullptr;
+    if (const DrawData* main = mainView()) {
+        if (ui) canvases_.PaintWorldCanvases(painter, *ui, main->view);
+        DrawWorldOverlay(painter, *main, overlayScratch_);
+    }
+    if (ui) canvases_.PaintScreenCanvases(painter, *ui, engine_.render().uiParticleEffects());
     if (ui_) ui_(painter);
-    painter.Joystick(mapper_.joystick());
+    // The scene's joystick widget draws the stick itself when it has visuals.
+    platform::Joystick* widget =
+        engine_.hasScene() ? engine_.scene().FindObjectOfType<platform::Joystick>() : nullptr;
+    if (!widget || !widget->background) painter.Joystick(mapper_.joystick());
     window_.EndUi();
     if (captureNext_) {
         capture_ = window_.Capture();

@@ -5,8 +5,10 @@
 // it.
 #include "app/window/game_window.h"
 #include "app/window/input_mapper.h"
+#include "app/window/canvas_painter.h"
 #include "app/window/draw_data.h"
 #include "app/window/gl_renderer.h"
+#include "app/window/scene_collector.h"
 #include "app/window/sound_device.h"
 #include "app/window/ui_painter.h"
 #include "app/window/world_overlay.h"
@@ -22,7 +24,7 @@ namespace app {
 
 class FrontEnd {
 public:
-    /// Fills this frame's draw data (after the engine step).
+    /// Replaces the scene's cameras with one hand-made view (demos); the scene's UI still draws.
     using WorldHook = std::function<void(DrawData&)>;
     /// Paints this frame's screen-space UI (after the world overlay).
     using UiHook = std::function<void(UiPainter&)>;
@@ -54,11 +56,14 @@ public:
     GlRenderer& glRenderer() { return renderer_; }
     SoundDevice& sound() { return sound_; }
     const InputMapper& mapper() const { return mapper_; }
-    const DrawData& drawData() const { return list_; }
+    /// The main view of the last frame (the first view when no camera is the main one).
+    const DrawData* mainView() const;
+    size_t viewCount() const { return viewCount_; }
     int frameCount() const { return frames_; }
 
 private:
     void Draw();
+    void SyncJoystickWidget();
 
     platform::Engine& engine_;
     WindowOptions options_;
@@ -66,7 +71,11 @@ private:
     GlRenderer renderer_;
     SoundDevice sound_;
     InputMapper mapper_;
-    DrawData list_;
+    SceneCollector collector_;
+    CanvasPainter canvases_;
+    std::vector<DrawData> views_;
+    size_t viewCount_ = 0;
+    int mainView_ = -1;
     std::vector<OverlayMark> overlayScratch_;
     WorldHook world_;
     UiHook ui_;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace app {
@@ -47,8 +48,7 @@ bool GlRenderer::Init() {
         return false;
     }
     glGenBuffers(1, &instanceVbo_);
-    for (int s = 0; s < kMeshShapeCount; ++s)
-        UploadMesh(meshes_[s], BuildMesh(static_cast<MeshShape>(s)));
+    for (int m = 1; m < kMeshCount; ++m) UploadMesh(meshes_[m], BuildMesh(static_cast<Mesh>(m)));
 
     // Shadow map: a depth texture compared in the sampler (hardware 2 × 2 filtering).
     glGenTextures(1, &shadowTexture_);
@@ -86,7 +86,7 @@ bool GlRenderer::Init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    const GLsizei pstride = 10 * sizeof(float);
+    const GLsizei pstride = 10 * sizeof(float);  // position, size, colour, rotation, softness
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, Offset(0));
     glEnableVertexAttribArray(2);
@@ -95,15 +95,18 @@ bool GlRenderer::Init() {
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, pstride, Offset(8 * sizeof(float)));
     for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
 
-    // Ribbons: position and uv per vertex, triangles built on the CPU each frame.
+    // Ribbons: position, uv and colour per vertex, strips built on the CPU each frame.
     glGenVertexArrays(1, &ribbonVao_);
     glGenBuffers(1, &ribbonVbo_);
     glBindVertexArray(ribbonVao_);
     glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+    const GLsizei rstride = 9 * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), Offset(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, rstride, Offset(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), Offset(3 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, rstride, Offset(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, rstride, Offset(5 * sizeof(float)));
     glBindVertexArray(0);
 
     ready_ = glGetError() == GL_NO_ERROR;
@@ -132,7 +135,7 @@ void GlRenderer::UploadMesh(GpuMesh& gpu, const MeshData& data) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
-    for (GLuint a = 3; a <= 10; ++a) {
+    for (GLuint a = 3; a <= 12; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -165,16 +168,14 @@ void GlRenderer::Shutdown() {
 
 void GlRenderer::UploadInstances(const DrawData& list) {
     staging_.clear();
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        firstInstance_[s] = staging_.size();
-        const auto& v = list.instances(static_cast<MeshShape>(s));
+    for (int m = 1; m < kMeshCount; ++m) {
+        firstInstance_[m] = staging_.size();
+        const auto& v = list.instances(static_cast<Mesh>(m));
         staging_.insert(staging_.end(), v.begin(), v.end());
     }
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        firstBlended_[s] = staging_.size();
-        const auto& v = list.blendedInstances(static_cast<MeshShape>(s));
-        staging_.insert(staging_.end(), v.begin(), v.end());
-    }
+    firstBlended_ = staging_.size();
+    const auto& blended = list.blendedInstances();
+    staging_.insert(staging_.end(), blended.begin(), blended.end());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     size_t bytes = staging_.size() * sizeof(InstanceData);
     if (staging_.size() > instanceCapacity_) {
@@ -185,22 +186,14 @@ void GlRenderer::UploadInstances(const DrawData& list) {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
 }
 
-// GL 3.3 has no base instance: the per-instance attributes are pointed at the shape's range.
+// GL 3.3 has no base instance: the per-instance attributes are pointed at the batch's range.
 void GlRenderer::BindInstances(size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t base = first * sizeof(InstanceData);
     const GLsizei stride = sizeof(InstanceData);
-    for (GLuint c = 0; c < 4; ++c)
+    for (GLuint c = 0; c < 10; ++c)  // model (4 columns), then six vec4 fields
         glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
                               Offset(base + c * sizeof(vec4)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(InstanceData, color)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(InstanceData, patternColor)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(InstanceData, texture)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(InstanceData, params)));
 }
 
 mat4 GlRenderer::LightMatrix(const LightSetup& light) const {
@@ -228,21 +221,34 @@ void GlRenderer::ShadowPass(const DrawData& list) {
     glPolygonOffset(1.5f, 2.f);
     shadow_.Use();
     SetMat4(shadow_.Uniform("uLightViewProjection"), lightViewProjection_);
-    DrawInstances(list, false);
-    DrawInstances(list, true);
+    DrawOpaque(list);
+    DrawBlended(list, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::DrawInstances(const DrawData& list, bool blended) {
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        MeshShape shape = static_cast<MeshShape>(s);
-        GLsizei n = static_cast<GLsizei>(blended ? list.blendedInstances(shape).size()
-                                                 : list.instances(shape).size());
+void GlRenderer::DrawOpaque(const DrawData& list) {
+    for (int m = 1; m < kMeshCount; ++m) {
+        GLsizei n = static_cast<GLsizei>(list.instances(static_cast<Mesh>(m)).size());
         if (!n) continue;
-        glBindVertexArray(meshes_[s].vao);
-        BindInstances(blended ? firstBlended_[s] : firstInstance_[s]);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[s].indexCount, GL_UNSIGNED_INT, nullptr, n);
+        glBindVertexArray(meshes_[m].vao);
+        BindInstances(firstInstance_[m]);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[m].indexCount, GL_UNSIGNED_INT, nullptr, n);
+        ++drawCalls_;
+    }
+}
+
+void GlRenderer::DrawBlended(const DrawData& list, bool shadowPass) {
+    for (const BlendedRun& run : list.blendedRuns()) {
+        if (shadowPass && run.blend == SurfaceBlend::Additive) continue;  // glows cast nothing
+        if (!shadowPass)
+            glBlendFunc(GL_SRC_ALPHA,
+                        run.blend == SurfaceBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        const GpuMesh& gm = meshes_[static_cast<int>(run.mesh)];
+        glBindVertexArray(gm.vao);
+        BindInstances(firstBlended_ + run.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
         ++drawCalls_;
     }
 }
@@ -257,6 +263,7 @@ void GlRenderer::SetLitUniforms(const DrawData& list) {
     SetVec3(lit_.Uniform("uSkyColor"), l.skyColor);
     SetVec3(lit_.Uniform("uGroundColor"), l.groundColor);
     glUniform1f(lit_.Uniform("uAmbient"), l.ambient);
+    glUniform1f(lit_.Uniform("uShadowStrength"), std::clamp(l.shadowStrength, 0.f, 1.f));
     SetVec3(lit_.Uniform("uEye"), list.view.eye);
     SetVec3(lit_.Uniform("uFogColor"), l.fogColor);
     glUniform2f(lit_.Uniform("uFog"), l.fogStart, l.fogEnd);
@@ -278,35 +285,42 @@ void GlRenderer::RibbonPass(const DrawData& list) {
     glBindVertexArray(ribbonVao_);
     glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (size_t i = 0; i < list.ribbonCount(); ++i) {
         const Ribbon& r = list.ribbon(i);
-        if (r.points.size() < 2 || r.width <= 0) continue;
-        // Two vertices per point, spread across the direction of travel and facing the eye;
-        // u runs along the length in world units, v across.
+        const auto& pts = r.points;
+        if (pts.size() < 2) continue;
+        float length = 0;
+        for (size_t p = 1; p < pts.size(); ++p) length += glm::length(pts[p].position - pts[p - 1].position);
+        if (length <= 1e-6f) continue;
+        // Two vertices per point, spread across the direction of travel, facing the eye or
+        // the given normal; u runs along the length, v across.
         ribbonStaging_.clear();
         float u = 0;
-        for (size_t p = 0; p < r.points.size(); ++p) {
-            vec3 a = r.points[p > 0 ? p - 1 : 0], b = r.points[p + 1 < r.points.size() ? p + 1 : p];
+        for (size_t p = 0; p < pts.size(); ++p) {
+            vec3 a = pts[p > 0 ? p - 1 : 0].position;
+            vec3 b = pts[p + 1 < pts.size() ? p + 1 : p].position;
             vec3 tangent = platform::Normalized(b - a);
-            vec3 toEye = platform::Normalized(list.view.eye - r.points[p]);
-            vec3 side = platform::Normalized(glm::cross(tangent, toEye));
+            vec3 normal = r.faceEye ? platform::Normalized(list.view.eye - pts[p].position)
+                                    : platform::Normalized(r.faceNormal);
+            vec3 side = platform::Normalized(glm::cross(tangent, normal));
             if (glm::length(side) < 0.5f) side = vec3(1, 0, 0);
-            if (p > 0) u += glm::length(r.points[p] - r.points[p - 1]);
+            if (p > 0) u += glm::length(pts[p].position - pts[p - 1].position);
+            const float uu = r.tile ? u : u / length;
+            const vec4 c = pts[p].color;
             for (int k = 0; k < 2; ++k) {
-                vec3 q = r.points[p] + side * (k == 0 ? -0.5f : 0.5f) * r.width;
+                vec3 q = pts[p].position + side * ((k == 0 ? -0.5f : 0.5f) * pts[p].width);
                 ribbonStaging_.insert(ribbonStaging_.end(),
-                                      {q.x, q.y, q.z, u / r.width, static_cast<float>(k)});
+                                      {q.x, q.y, q.z, uu, static_cast<float>(k), c.r, c.g, c.b, c.a});
             }
         }
-        glBufferData(GL_ARRAY_BUFFER, ribbonStaging_.size() * sizeof(float), ribbonStaging_.data(),
-                     GL_STREAM_DRAW);
-        SetVec4(ribbon_.Uniform("uColor"), r.color);
+        glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBufferData(GL_ARRAY_BUFFER, ribbonStaging_.size() * sizeof(float),
+                     ribbonStaging_.data(), GL_STREAM_DRAW);
         SetVec4(ribbon_.Uniform("uPatternColor"), r.patternColor);
         glUniform1i(ribbon_.Uniform("uPattern"), static_cast<int>(r.pattern));
         SetVec4(ribbon_.Uniform("uTexture"), vec4(r.textureScale, r.textureOffset));
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(ribbonStaging_.size() / 5));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(ribbonStaging_.size() / 9));
         ++drawCalls_;
     }
     glDepthMask(GL_TRUE);
@@ -315,11 +329,17 @@ void GlRenderer::RibbonPass(const DrawData& list) {
 
 void GlRenderer::ParticlePass(const DrawData& list) {
     if (list.particles.empty()) return;
+    // Blended dots first, then the additive ones (sparks brighten what is behind them).
     particleStaging_.clear();
-    for (const ParticleQuad& p : list.particles)
-        particleStaging_.insert(particleStaging_.end(),
-                                {p.position.x, p.position.y, p.position.z, p.size, p.color.r,
-                                 p.color.g, p.color.b, p.color.a, p.rotation, p.softness});
+    size_t blendedCount = 0;
+    for (int additive = 0; additive < 2; ++additive)
+        for (const ParticleQuad& p : list.particles) {
+            if (p.additive != (additive == 1)) continue;
+            particleStaging_.insert(particleStaging_.end(),
+                                    {p.position.x, p.position.y, p.position.z, p.size, p.color.r,
+                                     p.color.g, p.color.b, p.color.a, p.rotation, p.softness});
+            if (!additive) ++blendedCount;
+        }
     particle_.Use();
     SetMat4(particle_.Uniform("uViewProjection"), viewProjection_);
     const mat4& v = list.view.view;
@@ -330,35 +350,55 @@ void GlRenderer::ParticlePass(const DrawData& list) {
     glBufferData(GL_ARRAY_BUFFER, particleStaging_.size() * sizeof(float), particleStaging_.data(),
                  GL_STREAM_DRAW);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.particles.size()));
-    ++drawCalls_;
+    const size_t total = list.particles.size();
+    const GLsizei pstride = 10 * sizeof(float);
+    for (int additive = 0; additive < 2; ++additive) {
+        size_t first = additive ? blendedCount : 0;
+        size_t count = additive ? total - blendedCount : blendedCount;
+        if (!count) continue;
+        for (GLuint a = 1; a <= 3; ++a) {
+            const size_t fieldOffset[] = {0, 0, 4, 8};
+            glVertexAttribPointer(a, a == 3 ? 2 : 4, GL_FLOAT, GL_FALSE, pstride,
+                                  Offset((first * 10 + fieldOffset[a]) * sizeof(float)));
+        }
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
+        ++drawCalls_;
+    }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::Draw(const DrawData& list, int width, int height) {
+void GlRenderer::Draw(const DrawData& list) {
     drawCalls_ = 0;
-    const vec4 c = list.view.clearColor;
-    glClearColor(c.r, c.g, c.b, 1);
-    if (!ready_) {
-        glViewport(0, 0, width, height);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const ViewSetup& view = list.view;
+    const GLint x = static_cast<GLint>(view.viewport.x), y = static_cast<GLint>(view.viewport.y);
+    const GLsizei w = static_cast<GLsizei>(view.viewport.z), h = static_cast<GLsizei>(view.viewport.w);
+    auto clear = [&] {
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1);
+        GLbitfield bits = (view.clearColorBuffer ? GL_COLOR_BUFFER_BIT : 0) |
+                          (view.clearDepth || !ready_ ? GL_DEPTH_BUFFER_BIT : 0);
+        if (bits) glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
+    };
+    if (!ready_ || w <= 0 || h <= 0) {
+        clear();
         return;
     }
-    viewProjection_ = list.view.projection * list.view.view;
+    viewProjection_ = view.projection * view.view;
     UploadInstances(list);
     ShadowPass(list);
-    glViewport(0, 0, width, height);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clear();
     SetLitUniforms(list);
-    DrawInstances(list, false);
-    // Blended meshes (fading pieces, ghosts) test depth but do not write it.
+    DrawOpaque(list);
+    // Blended meshes (fading pieces, glows) test depth but do not write it.
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawInstances(list, true);
+    DrawBlended(list, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     RibbonPass(list);

@@ -24,11 +24,13 @@ public:
     /// Builds the programs, meshes and the shadow map; false (logged) when GL refuses.
     bool Init();
     void Shutdown();
-    /// Clears the framebuffer and draws the list into a `width` × `height` viewport.
-    void Draw(const DrawData& list, int width, int height);
+    /// Draws one camera's data into its viewport, clearing what its view asks for.
+    void Draw(const DrawData& list);
 
     /// The light's view-projection used by the last Draw (for tests and debugging).
     const platform::mat4& lightViewProjection() const { return lightViewProjection_; }
+    /// Init succeeded: the 3D passes draw.
+    bool ready() const { return ready_; }
     /// Draw calls issued by the last Draw.
     int drawCalls() const { return drawCalls_; }
 
@@ -42,16 +44,19 @@ private:
     void BindInstances(size_t firstInstance);
     void ShadowPass(const DrawData& list);
     void SetLitUniforms(const DrawData& list);
-    /// One instanced draw per shape of `blended` or opaque instances, with the bound program.
-    void DrawInstances(const DrawData& list, bool blended);
+    /// The opaque instances, one instanced draw per mesh, with the bound program.
+    void DrawOpaque(const DrawData& list);
+    /// The blended runs in order; with `shadowPass` no blend state is touched.
+    void DrawBlended(const DrawData& list, bool shadowPass);
     void RibbonPass(const DrawData& list);
     void ParticlePass(const DrawData& list);
     platform::mat4 LightMatrix(const LightSetup& light) const;
 
     bool ready_ = false;
     GlProgram lit_, shadow_, particle_, ribbon_;
-    std::array<GpuMesh, kMeshShapeCount> meshes_{};
-    std::array<size_t, kMeshShapeCount> firstInstance_{}, firstBlended_{};
+    std::array<GpuMesh, kMeshCount> meshes_{};
+    std::array<size_t, kMeshCount> firstInstance_{};
+    size_t firstBlended_ = 0;
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;

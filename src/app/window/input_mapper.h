@@ -31,6 +31,7 @@ public:
     void Finish(platform::InputState& input);
 
     const FloatingJoystick& joystick() const { return joystick_; }
+    FloatingJoystick& joystick() { return joystick_; }
     /// The engine key for an SDL key, or Key::None.
     static platform::Key MapKey(SDL_Keycode key);
     /// True for the keys that need --dev-keys to reach the engine.

@@ -1,6 +1,7 @@
 #include "app/window/mesh_builder.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace app {
 
@@ -98,32 +99,32 @@ MeshData Box(float bevel, int bevelSegments) {
         for (int i = 0; i <= bevelSegments; ++i) ticks.push_back(inner + bevel * i / bevelSegments);
     }
     const int n = static_cast<int>(ticks.size());
-    for (int axis = 0; axis < 3; ++axis) {
-        for (int sign = -1; sign <= 1; sign += 2) {
-            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-            uint32_t base = static_cast<uint32_t>(m.vertices.size());
-            for (int j = 0; j < n; ++j) {
-                for (int i = 0; i < n; ++i) {
-                    vec3 p(0);
-                    p[axis] = sign * h;
-                    p[u] = ticks[i];
-                    p[v] = ticks[j];
+    // Outward normal and "up" of each face as seen from outside; right = cross(normal, up) in
+    // the left-handed world.
+    const vec3 faces[6][2] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}},
+                              {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
+                              {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, -1}}};
+    for (const auto& f : faces) {
+        const vec3 normal = f[0], up = f[1], right = glm::cross(normal, up);
+        uint32_t base = static_cast<uint32_t>(m.vertices.size());
+        for (int j = 0; j < n; ++j) {
+            for (int i = 0; i < n; ++i) {
+                vec3 p = normal * h + right * ticks[i] + up * ticks[j];
+                vec3 nrm = normal;
+                if (bevel > 0) {
                     vec3 c = glm::clamp(p, vec3(-inner), vec3(inner));
                     vec3 d = p - c;
-                    vec3 nrm = glm::length(d) > 1e-6f ? glm::normalize(d) : vec3(0);
-                    if (bevel > 0) p = c + nrm * bevel;
-                    vec3 face(0);
-                    face[axis] = static_cast<float>(sign);
-                    if (bevel <= 0) nrm = face;
-                    Add(m, p, nrm, vec2((ticks[i] + h) / (2 * h), (ticks[j] + h) / (2 * h)));
+                    nrm = glm::length(d) > 1e-6f ? glm::normalize(d) : normal;
+                    p = c + nrm * bevel;
                 }
+                Add(m, p, nrm, vec2((ticks[i] + h) / (2 * h), (ticks[j] + h) / (2 * h)));
             }
-            for (int j = 0; j + 1 < n; ++j)
-                for (int i = 0; i + 1 < n; ++i) {
-                    uint32_t a = base + j * n + i;
-                    Quad4(m, a, a + 1, a + n + 1, a + n);
-                }
         }
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                uint32_t a = base + j * n + i;
+                Quad4(m, a, a + 1, a + n + 1, a + n);
+            }
     }
     Finish(m);
     return m;
@@ -198,6 +199,51 @@ MeshData Grid(float size, int cells) {
     return m;
 }
 
+MeshData Wedge() {
+    // Full bottom and back (z = +0.5) faces; the slope runs from the back's top edge down to
+    // the front bottom edge.
+    MeshData m;
+    const float h = 0.5f;
+    auto face = [&m](std::initializer_list<vec3> corners, std::initializer_list<vec2> uvs, vec3 n) {
+        uint32_t base = static_cast<uint32_t>(m.vertices.size());
+        auto uv = uvs.begin();
+        for (vec3 c : corners) Add(m, c, n, *uv++);
+        for (uint32_t k = 1; k + 1 < corners.size(); ++k) Triangle(m, base, base + k, base + k + 1, n);
+    };
+    face({{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+         vec3(0, -1, 0));
+    face({{h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+         vec3(0, 0, 1));
+    face({{-h, -h, -h}, {h, -h, -h}, {h, h, h}, {-h, h, h}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+         glm::normalize(vec3(0, 1, -1)));
+    face({{h, -h, -h}, {h, -h, h}, {h, h, h}}, {{0, 0}, {1, 0}, {1, 1}}, vec3(1, 0, 0));
+    face({{-h, -h, h}, {-h, -h, -h}, {-h, h, h}}, {{0, 0}, {1, 0}, {0, 1}}, vec3(-1, 0, 0));
+    Finish(m);
+    return m;
+}
+
+MeshData Torus(float ringRadius, float tubeRadius, int slices, int sides) {
+    MeshData m;
+    for (int s = 0; s <= slices; ++s) {
+        float a = 2 * kPi * s / slices;
+        vec3 dir(std::sin(a), 0, std::cos(a));
+        for (int k = 0; k <= sides; ++k) {
+            float b = 2 * kPi * k / sides;
+            vec3 n = dir * std::cos(b) + vec3(0, std::sin(b), 0);
+            Add(m, dir * ringRadius + n * tubeRadius, n,
+                vec2(static_cast<float>(s) / slices, static_cast<float>(k) / sides));
+        }
+    }
+    const uint32_t row = sides + 1;
+    for (int s = 0; s < slices; ++s)
+        for (int k = 0; k < sides; ++k) {
+            uint32_t a = s * row + k;
+            Quad4(m, a, a + row, a + row + 1, a + 1);
+        }
+    Finish(m);
+    return m;
+}
+
 MeshData Quad() {
     MeshData m;
     const vec3 n(0, 0, -1);
@@ -212,28 +258,22 @@ MeshData Quad() {
 
 }  // namespace mesh
 
-MeshData BuildMesh(MeshShape shape) {
-    switch (shape) {
-        case MeshShape::Cube:
-            return mesh::Box(0, 0);
-        case MeshShape::BevelledCube:
-            return mesh::Box(0.08f, 3);
-        case MeshShape::Sphere:
-            return mesh::Sphere(24, 16);
-        case MeshShape::Capsule:
-            return mesh::Capsule(0.5f, 2, 24, 6);
-        case MeshShape::Cylinder:
-            return mesh::Cylinder(0.5f, 2, 24);
-        case MeshShape::Cone:
-            return mesh::Cone(0.5f, 1, 24);
-        case MeshShape::Plane:
-            return mesh::Grid(10, 10);
-        case MeshShape::Quad:
-            return mesh::Quad();
-        case MeshShape::Count:
-            break;
+MeshData BuildMesh(Mesh m) {
+    switch (m) {
+        case Mesh::Cube: return mesh::Box(0, 0);
+        case Mesh::BevelCube: return mesh::Box(platform::kBevelRadius, 3);
+        case Mesh::Sphere: return mesh::Sphere(24, 16);
+        case Mesh::Capsule: return mesh::Capsule(0.5f, 2, 24, 6);
+        case Mesh::Cylinder: return mesh::Cylinder(0.5f, 2, 24);
+        case Mesh::Cone: return mesh::Cone(0.5f, 1, 24);
+        case Mesh::Plane: return mesh::Grid(1, 4);
+        case Mesh::Quad: return mesh::Quad();
+        case Mesh::Wedge: return mesh::Wedge();
+        case Mesh::Torus: return mesh::Torus(0.4f, 0.1f, 32, 12);
+        case Mesh::None:
+        case Mesh::Count: break;
     }
-    return mesh::Box(0, 0);
+    return {};
 }
 
 }  // namespace app

@@ -1,27 +1,20 @@
 #pragma once
-// Procedural primitive meshes, built on the CPU (no GL needed) in the engine's units:
-// cube 1 × 1 × 1, sphere diameter 1, capsule and cylinder 2 high with radius 0.5, cone 1 high
-// with base radius 0.5, plane 10 × 10 on XZ facing +Y, quad 1 × 1 on XY facing −Z. All are
-// centred on the origin. Triangles are wound so that their front faces the outside.
+// The engine's primitive meshes (platform::Mesh), built on the CPU (no GL needed) in the sizes
+// mesh.h fixes: cube 1 × 1 × 1 (BevelCube with edges rounded by kBevelRadius), sphere diameter
+// 1, capsule and cylinder 2 high with radius 0.5, cone from y = −0.5 to its apex at +0.5,
+// plane 1 × 1 on XZ facing +Y, quad 1 × 1 on XY facing −Z, wedge in the cube's box, torus in
+// the XZ plane. Flat faces map the texture once (u right, v up as seen from outside); curved
+// ones wrap u around y. Triangles are wound so that their front faces the outside.
 #include "platform/math.h"
+#include "platform/render/mesh.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace app {
 
-enum class MeshShape : uint8_t {
-    Cube,
-    BevelledCube,
-    Sphere,
-    Capsule,
-    Cylinder,
-    Cone,
-    Plane,
-    Quad,
-    Count
-};
-constexpr int kMeshShapeCount = static_cast<int>(MeshShape::Count);
+using platform::Mesh;
+constexpr int kMeshCount = static_cast<int>(Mesh::Count);
 
 struct MeshVertex {
     platform::vec3 position;
@@ -36,8 +29,8 @@ struct MeshData {
     platform::vec3 halfExtents{0};
 };
 
-/// The mesh of a shape.
-MeshData BuildMesh(MeshShape shape);
+/// The mesh of a primitive (empty for Mesh::None).
+MeshData BuildMesh(Mesh mesh);
 
 namespace mesh {
 MeshData Box(float bevel, int bevelSegments);
@@ -47,6 +40,8 @@ MeshData Cylinder(float radius, float height, int slices);
 MeshData Cone(float radius, float height, int slices);
 MeshData Grid(float size, int cells);
 MeshData Quad();
+MeshData Wedge();
+MeshData Torus(float ringRadius, float tubeRadius, int slices, int sides);
 }  // namespace mesh
 
 }  // namespace app

@@ -60,6 +60,26 @@ ImVec2 UiPainter::Text(ImVec2 pos, std::string_view text, float pixels, vec4 col
     return size;
 }
 
+void UiPainter::OutlinedText(ImVec2 pos, std::string_view text, float pixels, vec4 color,
+                             vec4 outline) {
+    if (text.empty() || pixels <= 0) return;
+    ImFont* f = fonts_.Pick(pixels);
+    const char* b = text.data();
+    const char* e = b + text.size();
+    ImVec2 size = f->CalcTextSizeA(pixels, 1e9f, 0, b, e);
+    pos.x -= size.x * 0.5f;
+    const float o = std::max(1.f, pixels * 0.06f);
+    const float alpha = color.a;
+    ImU32 edge = ToImColor(vec4(outline.r, outline.g, outline.b, outline.a * alpha));
+    dl_.AddText(f, pixels, ImVec2(pos.x + o * 0.6f, pos.y + o * 1.6f), edge, b, e);
+    for (int k = 0; k < 8; ++k) {
+        static const float dx[8] = {1, 0.7f, 0, -0.7f, -1, -0.7f, 0, 0.7f};
+        static const float dy[8] = {0, 0.7f, 1, 0.7f, 0, -0.7f, -1, -0.7f};
+        dl_.AddText(f, pixels, ImVec2(pos.x + dx[k] * o, pos.y + dy[k] * o), edge, b, e);
+    }
+    dl_.AddText(f, pixels, pos, ToImColor(color), b, e);
+}
+
 void UiPainter::TextInBox(ImVec2 min, ImVec2 max, std::string_view text, float pixels, vec4 color,
                           TextAlign align) {
     ImVec2 size = MeasureText(fonts_, text, pixels);

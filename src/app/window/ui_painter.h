@@ -35,6 +35,7 @@ public:
         : dl_(drawList), fonts_(fonts), screen_(screenSize) {}
 
     ImDrawList& drawList() { return dl_; }
+    const FontSet& fonts() const { return fonts_; }
     platform::vec2 screenSize() const { return screen_; }
     /// Scale of a layout made for a screen 960 pixels high.
     float unit() const { return screen_.y / 960.f; }
@@ -46,6 +47,10 @@ public:
     /// Returns the drawn size.
     ImVec2 Text(ImVec2 pos, std::string_view text, float pixels, platform::vec4 color,
                 TextAlign align = TextAlign::Left, float alpha = 1);
+    /// Bold text centred on `pos.x` with a dark outline all round and a drop shadow (damage
+    /// numbers over a busy scene).
+    void OutlinedText(ImVec2 pos, std::string_view text, float pixels, platform::vec4 color,
+                      platform::vec4 outline);
     /// Text centred in a box, shrunk to fit its width.
     void TextInBox(ImVec2 min, ImVec2 max, std::string_view text, float pixels,
                    platform::vec4 color, TextAlign align = TextAlign::Center);
