@@ -61,7 +61,7 @@ void Pie(ImDrawList& dl, ImVec2 c, float r, float start, float sweep, ImU32 col)
 }  // namespace
 
 void CanvasPainter::PaintItem(UiPainter& painter, const UIDrawItem& item, ImVec2 min, ImVec2 max,
-                              float fontPixels) {
+                              float fontPixels, bool world) {
     ImDrawList& dl = painter.drawList();
     if (item.kind == UIDrawItem::Kind::Text) {
         PaintText(painter, item, min, max, fontPixels);
@@ -99,8 +99,18 @@ void CanvasPainter::PaintItem(UiPainter& painter, const UIDrawItem& item, ImVec2
                 return;
             }
         } else {
-            ImVec2 fmin, fmax;
-            ToTopLeft(item.fillBounds, painter.screenSize().y, fmin, fmax);
+            ImVec2 fmin = min, fmax = max;
+            if (world) {
+                // World items carry no pixel fill bounds: the fill is cut from the amount.
+                const float fill = image->fillAmount();
+                const bool horizontal = image->fillMethod == platform::Image::FillMethod::Horizontal;
+                if (horizontal && image->fillOrigin == 0) fmax.x = min.x + (max.x - min.x) * fill;
+                if (horizontal && image->fillOrigin != 0) fmin.x = max.x - (max.x - min.x) * fill;
+                if (!horizontal && image->fillOrigin == 0) fmin.y = max.y - (max.y - min.y) * fill;
+                if (!horizontal && image->fillOrigin != 0) fmax.y = min.y + (max.y - min.y) * fill;
+            } else {
+                ToTopLeft(item.fillBounds, painter.screenSize().y, fmin, fmax);
+            }
             if (fmax.x - fmin.x < 0.5f || fmax.y - fmin.y < 0.5f) return;
             dl.PushClipRect(fmin, fmax, true);
             DrawSprite(dl, painter.fonts(), item.sprite, min, max, look);
@@ -226,7 +236,7 @@ void CanvasPainter::PaintScreenCanvases(UiPainter& painter, const platform::UIDr
                 ToTopLeft(item.clip, h, cmin, cmax);
                 painter.PushClip(cmin, cmax);
             }
-            PaintItem(painter, item, min, max, item.fontSize);
+            PaintItem(painter, item, min, max, item.fontSize, false);
             if (item.clipped) painter.PopClip();
         }
         if (dc.canvas) PaintEffects(painter, *dc.canvas, uiEffects);
@@ -235,26 +245,35 @@ void CanvasPainter::PaintScreenCanvases(UiPainter& painter, const platform::UIDr
 
 void CanvasPainter::PaintWorldCanvases(UiPainter& painter, const platform::UIDrawList& list,
                                        const ViewSetup& view) {
+    // A world-space canvas is drawn as a billboard: its plane is turned to face the screen
+    // about its origin (a life bar reads the same from every camera angle), then scaled by the
+    // pixels one world unit covers at that depth.
+    const platform::mat4& v = view.view;
+    const vec3 cameraUp(v[0][1], v[1][1], v[2][1]);
     for (const platform::UIDrawCanvas& dc : list.canvases) {
-        if (dc.renderMode != platform::RenderMode::WorldSpace) continue;
+        if (dc.renderMode != platform::RenderMode::WorldSpace || !dc.canvas) continue;
+        const platform::Transform& t = dc.canvas->transform();
+        const vec3 origin = t.position();
+        const vec3 right = platform::Normalized(t.TransformDirection(vec3(1, 0, 0)));
+        const vec3 up = platform::Normalized(t.TransformDirection(vec3(0, 1, 0)));
+        const vec3 centre = ProjectToScreen(view, origin);
+        if (centre.z <= 0 || centre.z >= 1) continue;
+        const float pixelsPerWorld = std::abs(centre.y - ProjectToScreen(view, origin + cameraUp).y);
+        if (pixelsPerWorld <= 0) continue;
+        const float canvasScale = std::abs(t.lossyScale().y);
         for (uint32_t i = dc.firstItem; i < dc.firstItem + dc.itemCount && i < list.items.size(); ++i) {
             const UIDrawItem& item = list.items[i];
-            // A billboard: the projected corners' screen box, the text scaled by how many
-            // pixels a canvas unit covers there.
             ImVec2 min(1e9f, 1e9f), max(-1e9f, -1e9f);
-            bool visible = true;
             for (const vec3& corner : item.worldCorners) {
-                vec3 s = ProjectToScreen(view, corner);
-                if (s.z <= 0 || s.z >= 1) visible = false;
+                vec3 d = corner - origin;
+                ImVec2 s(centre.x + glm::dot(d, right) * pixelsPerWorld,
+                         centre.y - glm::dot(d, up) * pixelsPerWorld);
                 min = ImVec2(std::min(min.x, s.x), std::min(min.y, s.y));
                 max = ImVec2(std::max(max.x, s.x), std::max(max.y, s.y));
             }
-            if (!visible || max.x - min.x < 0.5f || max.y - min.y < 0.5f) continue;
+            if (max.x - min.x < 0.5f || max.y - min.y < 0.5f) continue;
             // Font sizes are canvas units: world units through the canvas's scale.
-            float worldH = glm::length(item.worldCorners[1] - item.worldCorners[0]);
-            float pixelsPerWorld = worldH > 0 ? (max.y - min.y) / worldH : 0;
-            float canvasScale = dc.canvas ? std::abs(dc.canvas->transform().lossyScale().y) : 1;
-            PaintItem(painter, item, min, max, item.fontSize * canvasScale * pixelsPerWorld);
+            PaintItem(painter, item, min, max, item.fontSize * canvasScale * pixelsPerWorld, true);
         }
     }
 }

@@ -29,7 +29,7 @@ public:
 
 private:
     void PaintItem(UiPainter& painter, const platform::UIDrawItem& item, ImVec2 min, ImVec2 max,
-                   float fontPixels);
+                   float fontPixels, bool world);
     void PaintText(UiPainter& painter, const platform::UIDrawItem& item, ImVec2 min, ImVec2 max,
                    float fontPixels);
     void PaintEffects(UiPainter& painter, const platform::Canvas& canvas,
