@@ -5,6 +5,8 @@
 #include "persistence/currency_types.h"
 #include "platform/animation/animation_curve.h"
 #include "platform/core.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 
 #include <cstdint>
