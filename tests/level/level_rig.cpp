@@ -1,5 +1,6 @@
 #include "level/level_rig.h"
 
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_builder.h"
 
@@ -228,6 +229,26 @@ void LevelRig::Build(Scene& scene) {
     }
     inGameUI = igu;
     cc.inGameUI = inGameUI;
+
+    for (ButtonType type : {ButtonType::fireRate, ButtonType::meleeDamage, ButtonType::Income}) {
+        Button& b = CreateUIButton(scene, "Upgrade" + std::to_string(int(type)), hud, {300, 300}, "");
+        IncrementalButton& ib = b.sceneObject().AddComponent<IncrementalButton>();
+        b.sceneObject().AddComponent<Animator>(Controller({{"pop", P::Trigger}}));
+        ib.buttonType = type;
+        ib.costIncreaseRate = 20;
+        ib.buttonImage = b.sceneObject().GetComponent<Image>();
+        ib.levelText = CreateUIText(scene, "LevelLabel", b.transform(), {300, 100}, "");
+        ib.costText = CreateUIText(scene, "CostLabel", b.transform(), {300, 100}, "");
+        ib.coverImage = CreateUIRect(scene, "Cover", b.transform(), {300, 300}).sceneObject();
+        ib.disable = Sprite::Create("test upgrade off", SpriteShape::RoundedRect, Color::Black());
+        ib.avaliable = Sprite::Create("test upgrade on", SpriteShape::RoundedRect, Color::White());
+        ib.fx = Prefab("UpgradeFX", [](Scene& s) -> SceneObject& {
+            SceneObject& fxObj = s.CreateObject("UpgradeFX");
+            fxObj.transform().SetRotation(Euler(0, 0, 45));
+            return fxObj;
+        });
+        buttons.push_back(ib);
+    }
 
     SceneObject& audioObj = scene.CreateObject("Audio");
     AudioManager& am = audioObj.AddComponent<AudioManager>();

@@ -6,6 +6,7 @@
 #include "economy/currency/currencies_handler.h"
 #include "level/custom_ui_manager.h"
 #include "level/game_manager.h"
+#include "level/incremental_button.h"
 #include "level/tutorial_behaviour.h"
 #include "persistence/data_persistance_manager.h"
 #include "platform/animation/animator.h"
@@ -77,6 +78,8 @@ struct LevelRig {
     std::vector<std::vector<platform::Ref<platform::SceneObject>>> boxSets;
     std::vector<platform::Sprite> boxIcons;
     platform::Ref<platform::LineRenderer> line;
+    /// The three upgrade buttons: fire rate, melee damage, income (20 % price growth).
+    std::vector<platform::Ref<IncrementalButton>> buttons;
 
     platform::Ref<platform::SceneObject> tapToStartPanel, levelCompletePanel, levelFailPanel,
         confetti, pauseButton, levelIndicator;
