@@ -1,5 +1,6 @@
 #include "level/level_rig.h"
 
+#include "platform/audio/audio_synth.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_builder.h"
@@ -255,6 +256,7 @@ void LevelRig::Build(Scene& scene) {
     Sound click;
     click.name = "buttonClick";
     click.volume = 0.8f;
+    click.clip = Synth::Tone("click", 880, 0.05f);
     am.sounds.push_back(click);
     audio = am;
 }
