@@ -30,7 +30,9 @@ void SetActive(const Ref<SceneObject>& object, bool active) {
 }
 }  // namespace
 
-void GameManager::Awake() { instance = this; }
+void GameManager::Awake() {
+    instance = this;
+}
 
 void GameManager::Start() {
     if (CameraBrain* brain = sceneObject().scene().FindObjectOfType<CameraBrain>())
@@ -227,9 +229,13 @@ void GameManager::LevelDone() {
     evolve->ChangeMelee(defMeleeWeapon.get());
 }
 
-void GameManager::LoadData(const gameData& data) { lootTime = static_cast<float>(data.lootTime); }
+void GameManager::LoadData(const gameData& data) {
+    lootTime = static_cast<float>(data.lootTime);
+}
 
-void GameManager::SaveData(gameData& data) { data.lootTime = static_cast<int>(lootTime); }
+void GameManager::SaveData(gameData& data) {
+    data.lootTime = static_cast<int>(lootTime);
+}
 
 // ---- in-run upgrade steps ----
 
@@ -308,9 +314,10 @@ void GameManager::SpawnEnemys() {
         auto first = std::find_if(enemySpawnPoints.begin(), enemySpawnPoints.end(),
                                   [](const Ref<Transform>& t) { return static_cast<bool>(t); });
         if (first != enemySpawnPoints.end()) centre = (*first)->position();
-        Log::Error("GameManager: no spawn point stands away from the level controller; the wave "
-                   "spawns around {}",
-                   first != enemySpawnPoints.end() ? (*first)->name() : sceneObject().name);
+        Log::Error(
+            "GameManager: no spawn point stands away from the level controller; the wave "
+            "spawns around {}",
+            first != enemySpawnPoints.end() ? (*first)->name() : sceneObject().name);
     }
 
     CharController* character = CharController::charController.get();

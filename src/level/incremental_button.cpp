@@ -22,7 +22,9 @@ float CoinBalance() {
 }
 }  // namespace
 
-void IncrementalButton::Start() { anim = GetComponent<Animator>(); }
+void IncrementalButton::Start() {
+    anim = GetComponent<Animator>();
+}
 
 void IncrementalButton::Update() {
     const bool affordable = !(cost > CoinBalance());

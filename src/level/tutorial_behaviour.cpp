@@ -29,7 +29,9 @@ void TutorialBehaviour::ActivateLine(bool Activate) {
     if (lR) lR->SetEnabled(Activate);
 }
 
-void TutorialBehaviour::SetLinePoint(SceneObject* Target) { target = Target; }
+void TutorialBehaviour::SetLinePoint(SceneObject* Target) {
+    target = Target;
+}
 
 void TutorialBehaviour::Update() {
     // Destroyed at the end of this frame; the steps below still run once.

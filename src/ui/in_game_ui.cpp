@@ -50,7 +50,8 @@ void InGameUI::Start() {
     SetTimeScale(1);
 
     const int lastPlayed = SaveLoadManager::GetLastPlayedLevel();
-    if (lastPlayed != SceneManager::GetActiveScene().buildIndex()) SceneManager::LoadScene(lastPlayed);
+    if (lastPlayed != SceneManager::GetActiveScene().buildIndex())
+        SceneManager::LoadScene(lastPlayed);
 
     if (levelText) levelText->text = std::to_string(SaveLoadManager::GetFakeLevel());
     RescaleCanvas();
@@ -130,11 +131,14 @@ void InGameUI::StartLevel() {
         Log::Error("InGameUI: no data persistance manager; the game data is not saved");
 }
 
-void InGameUI::CallLevelComplete() { StartSequence(*this, LevelComplete()); }
+void InGameUI::CallLevelComplete() {
+    StartSequence(*this, LevelComplete());
+}
 
 Sequence InGameUI::LevelComplete() {
     SendLevelEvents(1);
-    if (CharController* character = CharController::charController.get(); character && character->animator)
+    if (CharController* character = CharController::charController.get();
+        character && character->animator)
         character->animator->SetTrigger("Win");
     if (GameManager* game = GameManager::instance.get()) {
         game->level += 1;
@@ -216,7 +220,9 @@ Sequence InGameUI::CreateMoney() {
     }
 }
 
-void InGameUI::CallLevelFail() { StartSequence(*this, LevelFail()); }
+void InGameUI::CallLevelFail() {
+    StartSequence(*this, LevelFail());
+}
 
 Sequence InGameUI::LevelFail() {
     SendLevelEvents(2);

@@ -31,9 +31,13 @@ void EvolveManager::SetIsHandgun(bool value) {
     if (Animator* a = CharacterAnimator()) a->SetBool("isHandgun", value);
 }
 
-void EvolveManager::Awake() { instance = this; }
+void EvolveManager::Awake() {
+    instance = this;
+}
 
-void EvolveManager::Start() { SetIsMelee(true); }
+void EvolveManager::Start() {
+    SetIsMelee(true);
+}
 
 void EvolveManager::Update() {
     if (!evolveSlider) return;
@@ -59,9 +63,10 @@ bool EvolveManager::HasLevel(int index) const {
 void EvolveManager::WarnPastLastLevel() {
     if (warnedPastLastLevel_) return;
     warnedPastLastLevel_ = true;
-    Log::Warning("EvolveManager: level {} is the last authored one ({} weapons, {} thresholds); "
-                 "the weapon and threshold stay",
-                 level, weaponsByLevel.size(), requireExperiencedByLevel.size());
+    Log::Warning(
+        "EvolveManager: level {} is the last authored one ({} weapons, {} thresholds); "
+        "the weapon and threshold stay",
+        level, weaponsByLevel.size(), requireExperiencedByLevel.size());
 }
 
 Sequence EvolveManager::LevelUp() {
@@ -116,8 +121,9 @@ void EvolveManager::Check(SceneObject& other) {
         Log::Error("EvolveManager: pickup {} is tagged Gun but has no TempGunDrop", other.name);
         return;
     }
-    auto entry = std::find_if(gunListObjects.begin(), gunListObjects.end(),
-                              [&](const Ref<GunListObject>& e) { return e && e->name == drop->name; });
+    auto entry =
+        std::find_if(gunListObjects.begin(), gunListObjects.end(),
+                     [&](const Ref<GunListObject>& e) { return e && e->name == drop->name; });
     if (entry != gunListObjects.end()) {
         if ((*entry)->connectedGun) (*entry)->connectedGun->bulletCount += drop->bullet;
         return;
@@ -138,7 +144,8 @@ void EvolveManager::Check(SceneObject& other) {
     else
         Log::Error("EvolveManager: no gun roster template to show {}", drop->name);
 
-    Transform* placeholder = gunPlaceHolder ? gunPlaceHolder->transform().Find(drop->name) : nullptr;
+    Transform* placeholder =
+        gunPlaceHolder ? gunPlaceHolder->transform().Find(drop->name) : nullptr;
     if (placeholder) {
         placeholder->sceneObject().SetActive(true);
         const vec3 own = transform().localScale();

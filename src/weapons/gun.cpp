@@ -9,7 +9,9 @@
 using namespace platform;
 
 namespace {
-CharController* Character() { return CharController::charController.get(); }
+CharController* Character() {
+    return CharController::charController.get();
+}
 }  // namespace
 
 void Gun::OnEnable() {
@@ -27,7 +29,8 @@ void Gun::OnEnable() {
 }
 
 void Gun::Start() {
-    if (Transform* holder = transform().parent()) anim = holder->sceneObject().GetComponent<Animator>();
+    if (Transform* holder = transform().parent())
+        anim = holder->sceneObject().GetComponent<Animator>();
 }
 
 void Gun::Update() {

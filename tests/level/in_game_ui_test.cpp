@@ -189,7 +189,8 @@ TEST_F(LevelUI, ThePrizeCountsUpAndFliesIconsWithoutPaying) {
     std::vector<std::string> texts;
     for (int i = 0; i < 40; ++i) {
         world.Step();
-        if (texts.empty() || texts.back() != rig.prizeText->text) texts.push_back(rig.prizeText->text);
+        if (texts.empty() || texts.back() != rig.prizeText->text)
+            texts.push_back(rig.prizeText->text);
     }
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts.back(), "+50");

@@ -96,7 +96,6 @@ TEST_F(LevelFlow, WarningStartsBelowTwentyPercentAndTheRedStays) {
     ASSERT_TRUE(world.StepUntil([&] { return rig.game->lootTimeCurrent < 5.f; }, 1));
     EXPECT_TRUE(rig.timeSliderAnim->GetBool("Start"));
     EXPECT_EQ(rig.timeSliderImage->color, Color(1, 0, 0, 1));
-
 }
 
 TEST_F(LevelFlow, IncomeStepsDuringTheCountdownRaiseTheWarningThreshold) {

@@ -100,18 +100,19 @@ void LevelRig::Build(Scene& scene) {
     unlockPanel = reg.unlockPanel = panel("UnlockPanel", false);
     unlockPanelIcon = reg.unlockPanelIcon = CreateUIImage(scene, "UnlockIcon", hud, {50, 50});
     reg.gunList = CreateUIRect(scene, "GunList", hud, {400, 100});
-    reg.gunListObject = Prefab("GunRow", [](Scene& s) -> SceneObject& {
-        return s.CreateUIObject("GunRow");
-    });
+    reg.gunListObject =
+        Prefab("GunRow", [](Scene& s) -> SceneObject& { return s.CreateUIObject("GunRow"); });
     ui = reg;
 
     // ---- weapon evolution ----
     SceneObject& evolveObj = scene.CreateObject("Evolve");
     EvolveManager& em = evolveObj.AddComponent<EvolveManager>();
     SceneObject& bar = CreateUIRect(scene, "EvolveBar", hud, {600, 60}).sceneObject();
-    evolveSlider = em.evolveSlider = CreateUISlider(scene, "EvolveSlider", bar.transform(), {600, 60});
+    evolveSlider = em.evolveSlider =
+        CreateUISlider(scene, "EvolveSlider", bar.transform(), {600, 60});
     for (size_t i = 0; i < options.thresholds.size(); ++i) {
-        SceneObject& weapon = scene.CreateObject("Weapon" + std::to_string(i), &charObj.transform());
+        SceneObject& weapon =
+            scene.CreateObject("Weapon" + std::to_string(i), &charObj.transform());
         weapon.AddComponent<Animator>(Controller({{"TakeBuff", P::Trigger}}));
         weapon.SetActive(i == 0);
         weapons.push_back(weapon);
@@ -138,7 +139,8 @@ void LevelRig::Build(Scene& scene) {
     SceneObject& gameObj = scene.CreateObject("GameManager");
     GameManager& gm = gameObj.AddComponent<GameManager>();
     timeSlider = gm.timeSlider = CreateUISlider(scene, "TimeSlider", hud, {600, 60});
-    timeSliderAnim = timeSlider->sceneObject().AddComponent<Animator>(Controller({{"Start", P::Bool}}));
+    timeSliderAnim =
+        timeSlider->sceneObject().AddComponent<Animator>(Controller({{"Start", P::Bool}}));
     timeSliderImage = gm.timeSliderImage = CreateUIImage(scene, "TimeFill", hud, {600, 60});
     enemySlider = gm.enmeySlider = CreateUISlider(scene, "EnemySlider", hud, {600, 60});
     timeText = gm.timeText = CreateUIText(scene, "TimeText", hud, {300, 100}, "");
@@ -205,7 +207,8 @@ void LevelRig::Build(Scene& scene) {
     sadEmojis = igu.sadEmojisHolder = emojis("Sad");
     SceneObject& prizeBox = CreateUIRect(scene, "Prize", hud, {300, 100}).sceneObject();
     prizeBox.transform().SetPosition(vec3(7, 8, 0));
-    prizeText = igu.prizeMoneyText = CreateUIText(scene, "PrizeText", prizeBox.transform(), {300, 100}, "");
+    prizeText = igu.prizeMoneyText =
+        CreateUIText(scene, "PrizeText", prizeBox.transform(), {300, 100}, "");
     SceneObject& transitionObj = CreateUIRect(scene, "Transition", hud, {100, 100}).sceneObject();
     transition = igu.transitionCircleAnim =
         transitionObj.AddComponent<Animator>(Controller({{"on", P::Bool}}));
@@ -218,13 +221,15 @@ void LevelRig::Build(Scene& scene) {
     igu.soundOffSprite = Sprite::Create("test sound off", SpriteShape::SpeakerOff, Color::White());
     igu.fillToggleOnSprite = Sprite::Create("test fill on", SpriteShape::Pill, Color::White());
     igu.fillToggleOffSprite = Sprite::Create("test fill off", SpriteShape::Pill, Color::Black());
-    igu.handleToggleOnSprite = Sprite::Create("test handle on", SpriteShape::Circle, Color::White());
-    igu.handleToggleOffSprite = Sprite::Create("test handle off", SpriteShape::Circle, Color::Black());
+    igu.handleToggleOnSprite =
+        Sprite::Create("test handle on", SpriteShape::Circle, Color::White());
+    igu.handleToggleOffSprite =
+        Sprite::Create("test handle off", SpriteShape::Circle, Color::Black());
     for (size_t i = 0; i < options.uiUnlockLevels.size(); ++i) {
         Boxes set;
         set.unlockedLevel = options.uiUnlockLevels[i];
-        set.icon = Sprite::Create("test box icon " + std::to_string(i), SpriteShape::Cube,
-                                  Color::White());
+        set.icon =
+            Sprite::Create("test box icon " + std::to_string(i), SpriteShape::Cube, Color::White());
         boxIcons.push_back(set.icon);
         igu.unlockableBoxes.push_back(set);
     }
@@ -232,7 +237,8 @@ void LevelRig::Build(Scene& scene) {
     cc.inGameUI = inGameUI;
 
     for (ButtonType type : {ButtonType::fireRate, ButtonType::meleeDamage, ButtonType::Income}) {
-        Button& b = CreateUIButton(scene, "Upgrade" + std::to_string(int(type)), hud, {300, 300}, "");
+        Button& b =
+            CreateUIButton(scene, "Upgrade" + std::to_string(int(type)), hud, {300, 300}, "");
         IncrementalButton& ib = b.sceneObject().AddComponent<IncrementalButton>();
         b.sceneObject().AddComponent<Animator>(Controller({{"pop", P::Trigger}}));
         ib.buttonType = type;

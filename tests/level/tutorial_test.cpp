@@ -80,9 +80,10 @@ TEST_F(Guide, SkipsEmeraldAndMetalBoxesAndKeepsThePreviousEnd) {
 
 TEST_F(Guide, NoTargetYetLeavesTheLineAlone) {
     Load();
+    const vec3 end = rig.line->GetPosition(1);
     rig.game->LevelStart();
     world.Step(5);
-    EXPECT_EQ(rig.line->GetPosition(1), vec3(0));
+    EXPECT_EQ(rig.line->GetPosition(1), end);
     EXPECT_FALSE(rig.tutorial->target);
 }
 

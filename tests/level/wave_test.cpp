@@ -104,8 +104,7 @@ TEST_F(Wave, TheCharacterTargetsTheFirstEnemyAndBothListsHoldExactlyTheWave) {
     auto& enemies = rig.game->enemyList;
     ASSERT_EQ(targets.size(), 6u);
     ASSERT_EQ(enemies.size(), 6u);
-    for (size_t i = 0; i < enemies.size(); ++i)
-        EXPECT_EQ(targets[i], &enemies[i]->transform());
+    for (size_t i = 0; i < enemies.size(); ++i) EXPECT_EQ(targets[i], &enemies[i]->transform());
     EXPECT_EQ(rig.character->target, &enemies.front()->transform());
 }
 

@@ -72,7 +72,8 @@ struct WeaponRig {
 
         SceneObject& evolveObj = world.Create("Evolve");
         EvolveManager& em = evolveObj.AddComponent<EvolveManager>();
-        Transform& barParent = CreateUIRect(world.scene(), "EvolveBar", canvas->transform(), {600, 60});
+        Transform& barParent =
+            CreateUIRect(world.scene(), "EvolveBar", canvas->transform(), {600, 60});
         bar = CreateUISlider(world.scene(), "EvolveSlider", barParent, {600, 60});
         em.evolveSlider = bar;
         for (size_t i = 0; i < thresholds.size(); ++i) {
@@ -93,9 +94,8 @@ struct WeaponRig {
 
         game = world.Create("GameManager").AddComponent<GameManager>();
         game->enemyCountByLevel = {1};
-        game->enemyTemplate = Prefab("Enemy", [](Scene& s) -> SceneObject& {
-            return s.CreateObject("Enemy");
-        });
+        game->enemyTemplate =
+            Prefab("Enemy", [](Scene& s) -> SceneObject& { return s.CreateObject("Enemy"); });
         SceneObject& spawn = world.Create("Spawn");
         spawn.transform().SetPosition(vec3(30, 0, 0));
         game->enemySpawnPoints.push_back(&spawn.transform());
