@@ -75,8 +75,11 @@ TEST(Evolution, PastTheLastAuthoredLevelTheLastWeaponAndThresholdStay) {
     EXPECT_TRUE(rig.weapons[1]->activeSelf());
     EXPECT_FLOAT_EQ(rig.evolve->requiredExperience, 7);
     EXPECT_FLOAT_EQ(rig.evolve->currentExperience, 30);
-    EXPECT_EQ(rig.world.log().Count(LogLevel::Warning), 1) << "one warning, not one per gain";
-    EXPECT_TRUE(rig.world.log().Contains(LogLevel::Warning, "last authored"));
+    int warnings = 0;
+    for (const LogLine& line : rig.world.log().lines())
+        if (line.level == LogLevel::Warning && line.text.find("last authored") != std::string::npos)
+            ++warnings;
+    EXPECT_EQ(warnings, 1) << "one warning, not one per gain";
 }
 
 TEST(Evolution, ShorterWeaponListAlsoStopsTheLevels) {

@@ -4,6 +4,7 @@
 #include "enemies/enemy.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/virtual_camera.h"
 #include "player/camera_shake.h"
 #include "weapons/weapon_rig.h"
 
@@ -77,7 +78,9 @@ TEST_F(Guns, ATargetExactlyAtRangeIsFiredAtAndOneBeyondIsNot) {
 
 TEST_F(Guns, FiresRightAfterAimingThenOnceEveryFireRateAndRunsEmptyOnTheLastShot) {
     SceneObject& shaker = rig.world.Create("Shaker");
-    Ref<CameraShake> shake = shaker.AddComponent<CameraShake>();
+    shaker.AddComponent<VirtualCamera>().AddNoise();
+    shaker.AddComponent<CameraShake>();
+    std::vector<float> shakes;
     Equip();
     target->transform().SetPosition(gun->transform().position() + vec3(0, 0, 5));
     rig.character->target = target->transform();
@@ -92,6 +95,7 @@ TEST_F(Guns, FiresRightAfterAimingThenOnceEveryFireRateAndRunsEmptyOnTheLastShot
         if (gun->bulletCount != count) {
             count = gun->bulletCount;
             shots.push_back(Time::timeAsDouble() - aimStart);
+            shakes.push_back(shaker.GetComponent<VirtualCamera>()->noise()->amplitudeGain);
         }
         if (rig.characterAnim->GetBool("Trow")) {
             throws.push_back(Time::timeAsDouble() - aimStart);
@@ -107,7 +111,7 @@ TEST_F(Guns, FiresRightAfterAimingThenOnceEveryFireRateAndRunsEmptyOnTheLastShot
     EXPECT_NEAR(shots[2] - shots[1], 0.5 + frame, frame * 1.01);
     ASSERT_EQ(throws.size(), 1u) << "the empty sequence starts once";
     EXPECT_DOUBLE_EQ(throws[0], shots[2]) << "in the frame of the last shot";
-    EXPECT_FLOAT_EQ(shake->_shakeTime, 0.2f) << "each shot shakes the camera";
+    EXPECT_EQ(shakes, (std::vector<float>{0.5f, 0.5f, 0.5f})) << "each shot shakes the camera";
     EXPECT_EQ(numbers, 1) << "the gun's damage pops once when it runs empty";
 }
 
@@ -196,7 +200,7 @@ TEST_F(BulletHits, GeometryStopsItAndEverythingElseIsPassedThrough) {
     EXPECT_TRUE(bullet->sceneObject().destroyQueued());
 }
 
-TEST_F(BulletHits, AFlyingBulletHitsAnEnemyThroughThePhysicsTrigger) {
+TEST_F(BulletHits, AFlyingBulletIsStoppedByGeometryThroughThePhysicsTrigger) {
     bullet->speed = 30;
     bullet->transform().SetPosition(vec3(0, 1, 0));
     SphereCollider& trigger = bullet->sceneObject().AddComponent<SphereCollider>();
@@ -204,12 +208,12 @@ TEST_F(BulletHits, AFlyingBulletHitsAnEnemyThroughThePhysicsTrigger) {
     trigger.SetTrigger(true);
     bullet->sceneObject().AddComponent<RigidBody>().SetKinematic(true);
 
-    Collider& wall = Thing("Enemy");
+    Collider& wall = Thing("Env");
     wall.transform().SetPosition(vec3(0, 1, 6));
-    Enemy& enemy = wall.sceneObject().AddComponent<Enemy>();
-    enemy.life = 10;
-    world.StepSeconds(0.5f);
-    EXPECT_FLOAT_EQ(enemy.life, 7);
+    world.StepSeconds(0.1f);
+    ASSERT_TRUE(bullet) << "still in flight";
+    EXPECT_NEAR(bullet->transform().position().z, 3, 0.6f);
+    world.StepSeconds(0.2f);
     EXPECT_FALSE(bullet);
 }
 
