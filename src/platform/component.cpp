@@ -22,11 +22,13 @@ void Behaviour::BindMessage(std::string name, std::function<void()> handler) {
 
 bool Behaviour::ReceiveMessage(std::string_view name) {
     bool any = false;
+    Ref<Behaviour> self(this);  // a handler may destroy this behaviour at once
     for (size_t i = 0; i < messages_.size(); ++i) {
         if (messages_[i].first != name) continue;
         any = true;
         auto fn = messages_[i].second;
         fn();
+        if (!self) break;
     }
     return any;
 }

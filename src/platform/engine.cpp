@@ -1,12 +1,15 @@
 #include "platform/engine.h"
 
+#include "platform/analytics/analytics.h"
 #include "platform/animation/animation_system.h"
 #include "platform/assert.h"
 #include "platform/audio/audio_system.h"
+#include "platform/haptics/haptics.h"
 #include "platform/navigation/nav_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/random.h"
 #include "platform/render/camera_system.h"
+#include "platform/render/render_world.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui/ui_system.h"
@@ -31,12 +34,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     detail::g_application.headless = config_.headless;
     detail::g_application.persistentDataPath = config_.dataPath;
     Random::InitState(config_.seed);
+    Haptics::Reset();
+    Analytics::Reset();
     input_.SetScreenSize(config_.screenWidth, config_.screenHeight);
     physics_ = std::make_unique<PhysicsWorld>();
     navigation_ = std::make_unique<NavWorld>();
     animation_ = std::make_unique<AnimationSystem>();
     ui_ = std::make_unique<UISystem>();
     cameras_ = std::make_unique<CameraSystem>();
+    render_ = std::make_unique<RenderWorld>();
     audio_ = std::make_unique<AudioSystem>();
 }
 
@@ -45,6 +51,7 @@ Engine::~Engine() {
     sequences_.Clear();
     tweens_.Clear();
     audio_.reset();
+    render_.reset();
     cameras_.reset();
     ui_.reset();
     animation_.reset();
@@ -71,6 +78,7 @@ void Engine::UnloadScene() {
     animation_->OnSceneUnloaded();
     ui_->OnSceneUnloaded();
     cameras_->OnSceneUnloaded();
+    render_->OnSceneUnloaded();
     audio_->OnSceneUnloaded();
     scene_.reset();
 }
@@ -106,6 +114,7 @@ void Engine::Step(float unscaledDelta) {
     g_time.deltaTime = unscaledDelta * g_time.timeScale;
     g_time.time += g_time.deltaTime;
     g_time.unscaledTime += unscaledDelta;
+    render_->BeginFrame();
 
     if (scene_) {
         // widgets see this frame's pointer before any behaviour runs
@@ -135,6 +144,7 @@ void Engine::Step(float unscaledDelta) {
         tweens_.Update(g_time.deltaTime, unscaledDelta);
         navigation_->Update(g_time.deltaTime);
         animation_->Update(g_time.deltaTime, unscaledDelta);
+        render_->Update(g_time.deltaTime, unscaledDelta);
         scene_->RunLateUpdates();
         cameras_->LateUpdate(g_time.deltaTime);
         audio_->Update();

@@ -18,6 +18,7 @@ class NavWorld;
 class AnimationSystem;
 class UISystem;
 class CameraSystem;
+class RenderWorld;
 class AudioSystem;
 
 struct EngineConfig {
@@ -42,8 +43,9 @@ public:
     static Engine* currentOrNull();
 
     /// One frame, in this order: clocks, UI pointer routing, physics fixed steps with their
-    /// trigger events, Start, Update, sequences, tweens, navigation, animators, LateUpdate,
-    /// cameras, then the end of frame (destroy queue, a requested scene load).
+    /// trigger events, Start, Update, sequences, tweens, navigation, animators, particle
+    /// effects and floating numbers, LateUpdate, cameras, then the end of frame (destroy
+    /// queue, a requested scene load).
     void Step(float unscaledDelta);
 
     /// Loads a scene at once (start-up); during play use SceneManager::LoadScene.
@@ -64,6 +66,8 @@ public:
     AnimationSystem& animation() { return *animation_; }
     UISystem& ui() { return *ui_; }
     CameraSystem& cameras() { return *cameras_; }
+    /// The rendering data the front end draws (renderers, effects, numbers, debug lines).
+    RenderWorld& render() { return *render_; }
     AudioSystem& audio() { return *audio_; }
     const EngineConfig& config() const { return config_; }
 
@@ -80,6 +84,7 @@ private:
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<CameraSystem> cameras_;
+    std::unique_ptr<RenderWorld> render_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingLoad_;

@@ -38,7 +38,8 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c, Behaviour* b, bo
 
 bool SceneObject::SendMessage(std::string_view message) {
     bool any = false;
-    for (size_t i = 0; i < components_.size(); ++i)
+    Ref<SceneObject> self(this);  // a handler may destroy this object at once
+    for (size_t i = 0; self && i < components_.size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()))
             if (!b->destroyQueued()) any = b->ReceiveMessage(message) || any;
     return any;

@@ -34,6 +34,12 @@ void Transform::SetLocalPosition(vec3 p) {
     OnLocalPositionChanged();
 }
 
+void Transform::SetLocalPositionSilently(vec3 p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    MarkDirty();
+}
+
 void Transform::SetLocalRotation(quat r) {
     localRotation_ = glm::normalize(r);
     MarkDirty();
@@ -140,6 +146,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         wr = rotation();
         ws = lossyScale();
     }
+    Transform* oldParent = parent_;
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -154,7 +161,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
     }
     MarkDirty();
-    OnLocalPositionChanged();
+    OnParentChanged(oldParent, worldPositionStays);
     sceneObject().scene().RefreshActivation(sceneObject());
 }
 
@@ -218,39 +225,139 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 // ---- RectTransform ----
 
-static vec2 ParentRectSize(const Transform* parent) {
-    if (!parent) return vec2(0);
-    if (auto* r = dynamic_cast<const RectTransform*>(parent)) return r->rectSize();
-    return vec2(0);
+namespace {
+const RectTransform* AsRect(const Transform* t) {
+    return dynamic_cast<const RectTransform*>(t);
 }
 
-static vec2 ParentPivot(const Transform* parent) {
-    if (auto* r = dynamic_cast<const RectTransform*>(parent)) return r->pivot;
-    return vec2(0.5f);
+vec2 RectSizeOf(const Transform* t) {
+    const RectTransform* r = AsRect(t);
+    return r ? r->rectSize() : vec2(0);
+}
+}  // namespace
+
+vec2 RectTransform::parentSize() const {
+    return RectSizeOf(parent());
 }
 
 vec2 RectTransform::anchorReference() const {
-    vec2 ps = ParentRectSize(parent());
-    vec2 a = anchorMin + (anchorMax - anchorMin) * pivot;
-    return (a - ParentPivot(parent())) * ps;
+    const RectTransform* p = AsRect(parent());
+    if (!p) return vec2(0);
+    vec2 a = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+    return (a - p->pivot()) * p->rectSize();
 }
 
 vec2 RectTransform::rectSize() const {
-    return sizeDelta + (anchorMax - anchorMin) * ParentRectSize(parent());
+    return sizeDelta_ + (anchorMax_ - anchorMin_) * parentSize();
 }
 
-vec4 RectTransform::rect() const {
+Rect RectTransform::rect() const {
     vec2 s = rectSize();
-    return vec4(-pivot.x * s.x, -pivot.y * s.y, s.x, s.y);
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-vec2 RectTransform::anchoredPosition() const {
-    return vec2(localPosition()) - anchorReference();
+void RectTransform::GetWorldCorners(vec3 (&corners)[4]) const {
+    Rect r = rect();
+    const mat4& m = localToWorldMatrix();
+    corners[0] = vec3(m * vec4(r.x, r.y, 0, 1));
+    corners[1] = vec3(m * vec4(r.x, r.y + r.height, 0, 1));
+    corners[2] = vec3(m * vec4(r.x + r.width, r.y + r.height, 0, 1));
+    corners[3] = vec3(m * vec4(r.x + r.width, r.y, 0, 1));
+}
+
+void RectTransform::ApplyAnchoredPosition() {
+    vec3 lp = localPosition();
+    SetLocalPositionSilently(vec3(anchorReference() + anchoredPosition_, lp.z));
+}
+
+void RectTransform::NotifyChildren() {
+    for (Transform* c : children())
+        if (auto* r = dynamic_cast<RectTransform*>(c)) r->OnParentRectChanged();
+}
+
+void RectTransform::OnParentRectChanged() {
+    ApplyAnchoredPosition();
+    // Only a stretched element changes size with its parent; a fixed one keeps its children.
+    if (anchorMin_ != anchorMax_) NotifyChildren();
+}
+
+void RectTransform::OnLocalPositionChanged() {
+    anchoredPosition_ = vec2(localPosition()) - anchorReference();
+}
+
+void RectTransform::OnParentChanged(Transform* oldParent, bool worldPositionStays) {
+    if (worldPositionStays) {
+        // The world placement was kept by Transform; keep the visible size too.
+        vec2 span = anchorMax_ - anchorMin_;
+        vec2 oldSize = sizeDelta_ + span * RectSizeOf(oldParent);
+        sizeDelta_ = oldSize - span * parentSize();
+        OnLocalPositionChanged();
+    } else {
+        ApplyAnchoredPosition();
+    }
+    NotifyChildren();
+}
+
+void RectTransform::SetAnchorMin(vec2 a) {
+    SetAnchors(a, anchorMax_);
+}
+void RectTransform::SetAnchorMax(vec2 a) {
+    SetAnchors(anchorMin_, a);
+}
+
+void RectTransform::SetAnchors(vec2 min, vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    ApplyAnchoredPosition();
+    NotifyChildren();
+}
+
+void RectTransform::SetPivot(vec2 p) {
+    if (p == pivot_) return;
+    pivot_ = p;
+    ApplyAnchoredPosition();
+    NotifyChildren();
+}
+
+void RectTransform::SetSizeDelta(vec2 s) {
+    if (s == sizeDelta_) return;
+    sizeDelta_ = s;
+    NotifyChildren();
 }
 
 void RectTransform::SetAnchoredPosition(vec2 p) {
-    vec2 r = anchorReference() + p;
-    SetLocalPosition(vec3(r, localPosition().z));
+    anchoredPosition_ = p;
+    ApplyAnchoredPosition();
+}
+
+void RectTransform::SetOffsetMin(vec2 v) {
+    vec2 offset = v - offsetMin();
+    vec2 size = sizeDelta_ - offset;
+    vec2 pos = anchoredPosition_ + offset * (vec2(1) - pivot_);
+    SetSizeDelta(size);
+    SetAnchoredPosition(pos);
+}
+
+void RectTransform::SetOffsetMax(vec2 v) {
+    vec2 offset = v - offsetMax();
+    vec2 size = sizeDelta_ + offset;
+    vec2 pos = anchoredPosition_ + offset * pivot_;
+    SetSizeDelta(size);
+    SetAnchoredPosition(pos);
+}
+
+void RectTransform::StretchToParent(float left, float right, float top, float bottom) {
+    SetAnchors(vec2(0), vec2(1));
+    SetOffsetMin(vec2(left, bottom));
+    SetOffsetMax(vec2(-right, -top));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    int i = static_cast<int>(axis);
+    vec2 s = sizeDelta_;
+    s[i] = size - (anchorMax_[i] - anchorMin_[i]) * parentSize()[i];
+    SetSizeDelta(s);
 }
 
 }  // namespace platform

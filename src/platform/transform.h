@@ -79,6 +79,10 @@ public:
 protected:
     /// Called after the local position changed (RectTransform keeps its anchors in step).
     virtual void OnLocalPositionChanged() {}
+    /// Called after SetParent changed the parent.
+    virtual void OnParentChanged(Transform* oldParent, bool worldPositionStays) {}
+    /// Moves without calling OnLocalPositionChanged (for placements derived from anchors).
+    void SetLocalPositionSilently(vec3 p);
     void MarkDirty();
 
 private:
@@ -98,26 +102,82 @@ private:
     uint32_t version_ = 0;
 };
 
+/// An axis-aligned rectangle: lower-left corner and size.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    vec2 min() const { return {x, y}; }
+    vec2 max() const { return {x + width, y + height}; }
+    vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    vec2 size() const { return {width, height}; }
+    /// Inclusive on every edge.
+    bool Contains(vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
 /// Placement of a UI element inside its parent rectangle. Canvas units; +y up.
+///
+/// The stored placement is the anchored position: the pivot's offset from the anchor
+/// reference point (the anchors interpolated by the pivot). The local position follows it,
+/// so when the parent rectangle changes size the element stays at the same anchored
+/// position (and a stretched element changes size with it). Moving the element through the
+/// Transform API (local or world position, tweens) updates the anchored position in turn.
 class RectTransform : public Transform {
 public:
-    vec2 anchorMin{0.5f, 0.5f};
-    vec2 anchorMax{0.5f, 0.5f};
-    vec2 pivot{0.5f, 0.5f};
-    vec2 sizeDelta{100, 100};
+    enum class Axis { Horizontal = 0, Vertical = 1 };
 
-    vec2 anchoredPosition() const;
+    vec2 anchorMin() const { return anchorMin_; }
+    void SetAnchorMin(vec2 a);
+    vec2 anchorMax() const { return anchorMax_; }
+    void SetAnchorMax(vec2 a);
+    /// Both anchors at once (one relayout).
+    void SetAnchors(vec2 min, vec2 max);
+    /// Normalised point of the rectangle that the position and rotation refer to.
+    vec2 pivot() const { return pivot_; }
+    void SetPivot(vec2 p);
+    /// Size minus the part given by the anchors: the size itself when both anchors coincide.
+    vec2 sizeDelta() const { return sizeDelta_; }
+    void SetSizeDelta(vec2 s);
+    vec2 anchoredPosition() const { return anchoredPosition_; }
     void SetAnchoredPosition(vec2 p);
+    /// Lower-left corner relative to the lower-left anchor.
+    vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+    void SetOffsetMin(vec2 v);
+    /// Upper-right corner relative to the upper-right anchor.
+    vec2 offsetMax() const { return anchoredPosition_ + sizeDelta_ * (vec2(1) - pivot_); }
+    void SetOffsetMax(vec2 v);
+    /// Stretches over the parent rectangle, inset by the given margins (canvas units).
+    void StretchToParent(float left = 0, float right = 0, float top = 0, float bottom = 0);
+    /// Sets the width or height, keeping the anchors (the size delta absorbs the change).
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+
     /// Width and height of the rectangle.
     vec2 rectSize() const;
-    /// The rectangle in local space (x, y of the lower-left corner, then width, height).
-    vec4 rect() const;
+    /// The rectangle in local space, relative to the pivot.
+    Rect rect() const;
+    /// Corners in world space: lower-left, upper-left, upper-right, lower-right.
+    void GetWorldCorners(vec3 (&corners)[4]) const;
+    /// Width and height of the parent rectangle (zero under a plain Transform or at the root).
+    vec2 parentSize() const;
 
 protected:
-    void OnLocalPositionChanged() override {}
+    void OnLocalPositionChanged() override;
+    void OnParentChanged(Transform* oldParent, bool worldPositionStays) override;
 
 private:
     vec2 anchorReference() const;
+    /// Puts the local position where the anchored position says.
+    void ApplyAnchoredPosition();
+    /// The parent's rectangle changed: follow it, and pass it on if this size followed too.
+    void OnParentRectChanged();
+    void NotifyChildren();
+
+    vec2 anchorMin_{0.5f, 0.5f};
+    vec2 anchorMax_{0.5f, 0.5f};
+    vec2 pivot_{0.5f, 0.5f};
+    vec2 sizeDelta_{100, 100};
+    vec2 anchoredPosition_{0, 0};
 };
 
 }  // namespace platform

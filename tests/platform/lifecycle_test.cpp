@@ -237,3 +237,40 @@ TEST_F(Lifecycle, MessagesReachBoundHandlersOnTheObject) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Messages, AHandlerMayDestroyItsOwnObjectAtOnce) {
+    TestWorld world;
+    SceneObject& o = world.Create("o");
+    auto& a = o.AddComponent<Quiet>();
+    auto& b = o.AddComponent<Quiet>();
+    int after = 0;
+    a.BindMessage("Die", [&o] { DestroyImmediate(&o); });
+    a.BindMessage("Die", [&after] { ++after; });
+    b.BindMessage("Die", [&after] { ++after; });
+    Ref<SceneObject> ref(o);
+    EXPECT_TRUE(o.SendMessage("Die"));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(after, 0);
+}
+}  // namespace
+
+namespace {
+TEST(Actions, RunInOrderAndStopWhenAListenerDestroysTheirOwner) {
+    std::vector<int> order;
+    Action a;
+    a.AddListener([&] { order.push_back(1); });
+    a += [&] { order.push_back(2); };
+    a.Invoke();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+
+    auto owned = std::make_unique<Action>();
+    Action* raw = owned.get();
+    int later = 0;
+    raw->AddListener([&] { owned.reset(); });
+    raw->AddListener([&] { ++later; });
+    raw->Invoke();
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(owned, nullptr);
+}
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// The rendering data and cameras in one include.
+#include "platform/render/camera.h"
+#include "platform/render/camera_brain.h"
+#include "platform/render/camera_system.h"
+#include "platform/render/damage_number.h"
+#include "platform/render/gizmos.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/render_list.h"
+#include "platform/render/render_world.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/virtual_camera.h"

@@ -1,0 +1,96 @@
+#pragma once
+// The level's screen: set-up when the level opens, tap to start, the level-complete and
+// level-fail sequences with their panels and prize count-up, the reloads, analytics reports,
+// and the pause and settings controls.
+#include "level/boxes.h"
+#include "platform/core.h"
+#include "platform/ui/sprite.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+class TextLabel;
+class Animator;
+class Slider;
+class Image;
+}  // namespace platform
+
+class AudioManager;
+
+class InGameUI : public platform::Behaviour {
+public:
+    // ---- level flow ----
+    int levelCountOfGame = 0;
+    int levelEndPrizeMoney = 0;
+    platform::Ref<platform::SceneObject> levelIndicator;
+    platform::Ref<platform::TextLabel> levelText;
+    platform::Ref<platform::SceneObject> tapToStartPanel;
+    platform::Ref<platform::SceneObject> pauseButton;
+    platform::Ref<platform::SceneObject> levelCompletePanel;
+    platform::Ref<platform::SceneObject> confettiRain;
+    platform::Ref<platform::Transform> happyEmojisHolder;
+    platform::Ref<platform::TextLabel> prizeMoneyText;
+    platform::Ref<platform::SceneObject> levelFailPanel;
+    platform::Ref<platform::Transform> sadEmojisHolder;
+    platform::Ref<platform::Animator> transitionCircleAnim;
+    platform::Ref<platform::Slider> progressSlider;
+    // ---- settings and pause ----
+    platform::Ref<platform::SceneObject> pausePanel;
+    platform::Ref<platform::Image> soundIcon;
+    platform::Sprite soundOnSprite;
+    platform::Sprite soundOffSprite;
+    platform::Ref<platform::Slider> volumeSlider;
+    platform::Ref<platform::Image> hapticHandleImage;
+    platform::Ref<platform::Image> hapticFillImage;
+    platform::Ref<platform::Image> notificationHandleImage;
+    platform::Ref<platform::Image> notificationFillImage;
+    platform::Sprite fillToggleOnSprite;
+    platform::Sprite fillToggleOffSprite;
+    platform::Sprite handleToggleOnSprite;
+    platform::Sprite handleToggleOffSprite;
+    bool hapticIsOn = false;
+    int timescalePressCount = 0;
+    // ---- level flow, continued ----
+    bool levelFinished = false;
+    bool levelStarted = false;
+    int maxLevelPrizeIconCount = 0;
+    platform::Ref<AudioManager> audioManager;
+    bool isLoading = false;
+    std::vector<Boxes> unlockableBoxes;
+
+    void Start() override;
+    void Update() override;
+
+    // Level flow (bound to controls or called by the level and the character).
+    void StartLevel();
+    void CallLevelComplete();
+    platform::Sequence LevelComplete();
+    void OpenRewardPanel();
+    void CallLevelFail();
+    platform::Sequence LevelFail();
+    void LoadNextLevel();
+    void RestartLevel();
+    static void SendCustomEvent(const std::string& eventName, int parameter);
+
+    // Settings and pause.
+    void PauseGame();
+    void ResumeGame();
+    void IncreaseTimeScale();
+    void ToggleHaptic();
+    void ToggleNotification();
+
+private:
+    void SendLevelEvents(int id);
+    void RescaleCanvas();
+    void DisableUIObjs();
+    platform::Sequence Load();
+    platform::Sequence Restart();
+    platform::Sequence GeneratePrizeMoney();
+    platform::Sequence CreateMoney();
+    void ClosePausePanel();
+    void HandleSoundandHapticStates();
+    void HandleVolume();
+    void SetTimeScale(float scale);
+    void SetSwitchLook(platform::Image* handle, platform::Image* fill, bool on);
+};
