@@ -375,15 +375,16 @@ TEST_F(LevelUI, DeveloperKeysReplayResultsAndHandOutCoins) {
     };
     press(Key::Space);
     EXPECT_EQ(rig.wallet->GetAmount(CurrencyTypes::Coins), 100);
-    press(Key::A);
-    world.StepSeconds(4);
-    EXPECT_EQ(rig.wallet->GetAmount(CurrencyTypes::Coins), 200) << "the burst's coins land";
     rig.levelCompletePanel->SetActive(true);
     press(Key::C);
     EXPECT_FALSE(rig.levelCompletePanel->activeSelf());
     EXPECT_EQ(Reports(AnalyticsEventKind::LevelCompleted).size(), 1u);
     press(Key::F);
     EXPECT_EQ(Reports(AnalyticsEventKind::LevelFailed).size(), 1u);
+    // A last: the same key also kills the character.
+    press(Key::A);
+    world.StepSeconds(4);
+    EXPECT_EQ(rig.wallet->GetAmount(CurrencyTypes::Coins), 200) << "the burst's coins land";
 }
 
 TEST_F(LevelUI, CustomEventsCarryTheirNameAndValue) {
