@@ -1,0 +1,1 @@
+#include "level/stand_ins.inc"
