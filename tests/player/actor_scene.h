@@ -12,6 +12,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_world.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/virtual_camera.h"
 #include "platform/ui/joystick.h"
@@ -26,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace actors_test {
@@ -198,6 +201,20 @@ protected:
         box.spawnable = std::move(spawnable);
         scene.Wake(root);
         return box;
+    }
+
+    /// Runs `fn` inside the next frame's per-frame step, where bullets and blows land, so what
+    /// it destroys is gone before the following physics step; then runs that frame.
+    void DuringNextFrame(std::function<void()> fn) {
+        struct OneShot : Behaviour {
+            std::function<void()> fn;
+            void Update() override {
+                if (fn) std::exchange(fn, nullptr)();
+                Destroy(sceneObject());
+            }
+        };
+        world.Create("OneShot").AddComponent<OneShot>().fn = std::move(fn);
+        world.Step();
     }
 
     void SetStick(vec2 direction) { world.input().SetStick(direction); }
