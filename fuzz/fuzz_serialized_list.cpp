@@ -39,13 +39,16 @@ void Require(bool ok) {
 }
 
 bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * 4) == 0);
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * 4) == 0);
 }
 template <class T>
 bool Same(const std::vector<T>& a, const std::vector<T>& b) {
     return a == b;
 }
-bool Same(const std::vector<float>& a, const std::vector<float>& b) { return SameBits(a, b); }
+bool Same(const std::vector<float>& a, const std::vector<float>& b) {
+    return SameBits(a, b);
+}
 bool Same(const std::vector<SerializedArray<int>>& a, const std::vector<SerializedArray<int>>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -83,11 +86,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 5) {
-        case 0: RoundTrip<int>(text); break;
-        case 1: RoundTrip<SaveUnit>(text); break;
-        case 2: RoundTrip<float>(text); break;
-        case 3: RoundTrip<std::string>(text); break;
-        case 4: RoundTrip<SerializedArray<int>>(text); break;
+        case 0:
+            RoundTrip<int>(text);
+            break;
+        case 1:
+            RoundTrip<SaveUnit>(text);
+            break;
+        case 2:
+            RoundTrip<float>(text);
+            break;
+        case 3:
+            RoundTrip<std::string>(text);
+            break;
+        case 4:
+            RoundTrip<SerializedArray<int>>(text);
+            break;
     }
     return 0;
 }

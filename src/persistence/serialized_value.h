@@ -13,7 +13,9 @@
 //   };
 //
 // A record is written as an object with its keys in list order; read back, a missing key
-// keeps the field's default and a value of the wrong type rejects the record.
+// keeps the field's default and a value of the wrong type rejects the record. Numbers are
+// read strictly (an int must be a whole number within 32 bits, a float must stay finite); a
+// float that is not finite is written as null, which no reader takes.
 #include "persistence/json_numbers.h"
 
 #include <nlohmann/json.hpp>

@@ -3,6 +3,7 @@
 #include "helpers/pool.h"
 
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/image.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,10 @@ using testing_support::TestWorld;
 using Vardo::Helpers::IPooledObject;
 using Vardo::Helpers::Pool;
 using Vardo::Helpers::PoolTemplate;
+
+// The two element types the wallet pools, instantiated whole.
+template class Vardo::Helpers::Pool<platform::RigidBody>;
+template class Vardo::Helpers::Pool<platform::Image>;
 
 namespace {
 

@@ -1,7 +1,10 @@
-// Material and particle colour helpers.
+// Material, particle and UI graphic colour helpers.
 #include "helpers/material_extensions.h"
 #include "helpers/particle_extensions.h"
+#include "helpers/ui_extensions.h"
 
+#include "platform/ui/image.h"
+#include "platform/ui/text_label.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@ using namespace platform;
 using testing_support::TestWorld;
 using Vardo::Helpers::MaterialExtensions;
 using Vardo::Helpers::ParticleExtensions;
+using Vardo::Helpers::UIExtensions;
 
 namespace {
 
@@ -94,6 +98,28 @@ TEST(ParticleExtensions, ChangeColorMakesAConstantStartColour) {
     ps.Emit(3);
     ASSERT_EQ(ps.particleCount(), 3);
     for (const auto& p : ps.particles()) EXPECT_EQ(p.color, kB);
+}
+
+TEST(UIExtensions, EachSetterChangesOneChannelInPlace) {
+    TestWorld world;
+    Graphic& image = world.scene().CreateUIObject("image").AddComponent<Image>();
+    Graphic& label = world.scene().CreateUIObject("label").AddComponent<TextLabel>();
+    struct Case {
+        void (*set)(Graphic&, float);
+        Color expected;
+    };
+    for (Graphic* g : {&image, &label}) {
+        for (Case c : {
+                 Case{UIExtensions::SetColorR, Color(9, 0.2f, 0.4f, 0.6f)},
+                 Case{UIExtensions::SetColorG, Color(0.1f, 9, 0.4f, 0.6f)},
+                 Case{UIExtensions::SetColorB, Color(0.1f, 0.2f, 9, 0.6f)},
+                 Case{UIExtensions::SetColorA, Color(0.1f, 0.2f, 0.4f, 9)},
+             }) {
+            g->color = Color(0.1f, 0.2f, 0.4f, 0.6f);
+            c.set(*g, 9);
+            EXPECT_EQ(g->color, c.expected);
+        }
+    }
 }
 
 }  // namespace

@@ -76,5 +76,30 @@ TEST_F(Ragdoll, WithoutTheJointTheLimbsFallApart) {
     EXPECT_GT(Gap(2), 0.3f);
 }
 
+TEST_F(Ragdoll, ALimbWhoseNeighbourIsDestroyedFallsLooseRatherThanHangingInTheAir) {
+    world.Step(5);
+    Destroy(limbs[0]->sceneObject());
+    world.Step();
+    limbs[1]->SetKinematic(false);
+    limbs[2]->SetKinematic(false);
+    world.StepSeconds(2);
+    EXPECT_FALSE(joints[0]->isConnected());
+    EXPECT_LT(limbs[1]->transform().position().y, 0.5f);
+    EXPECT_LT(Gap(2), 0.05f) << "the joint that still has both limbs holds";
+}
+
+TEST_F(Ragdoll, AJointWithoutAConnectedBodyHoldsItsLimbToTheWorld) {
+    SceneObject& lamp = world.Create("lamp");
+    lamp.transform().SetPosition({10, 3, 0});
+    lamp.AddComponent<SphereCollider>().radius = 0.2f;
+    RigidBody& rb = Body(lamp);
+    lamp.AddComponent<CharacterJoint>().anchor = {0, 1, 0};
+    rb.AddForce({3, 0, 0}, ForceMode::VelocityChange);
+    world.StepSeconds(2);
+    vec3 hook(10, 4, 0);
+    EXPECT_NEAR(glm::length(rb.transform().position() - hook), 1.f, 0.05f) << "swings on its hook";
+    EXPECT_GT(rb.transform().position().y, 2.9f);
+}
+
 }  // namespace
 }  // namespace physics_test

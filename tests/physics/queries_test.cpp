@@ -2,6 +2,8 @@
 // and the scene as it is now (changes since the last step included).
 #include "physics_fixture.h"
 
+#include <functional>
+
 namespace physics_test {
 namespace {
 
@@ -49,16 +51,63 @@ constexpr uint32_t kNotCrate = ~(1u << 8);
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, Rays,
-    ::testing::Values(RayCase{"TriggerIgnored", {0, 0, 1}, Physics::kInfinity, kAll, "crate", 4.5f},
-                      RayCase{"DirectionNotUnit", {0, 0, 3}, Physics::kInfinity, kAll, "crate", 4.5f},
-                      RayCase{"MaskSkipsCrate", {0, 0, 1}, Physics::kInfinity, kNotCrate, "wall", 8.5f},
-                      RayCase{"JustInReach", {0, 0, 1}, 4.51f, kAll, "crate", 4.5f},
-                      RayCase{"JustShort", {0, 0, 1}, 4.49f, kAll, nullptr, 0},
-                      RayCase{"ZeroReach", {0, 0, 1}, 0, kAll, nullptr, 0},
-                      RayCase{"Down", {0, -1, 0}, 10, kAll, "ground", 1},
-                      RayCase{"Up", {0, 1, 0}, 100, kAll, nullptr, 0},
-                      RayCase{"ZeroDirection", {0, 0, 0}, 100, kAll, nullptr, 0},
-                      RayCase{"NothingInMask", {0, 0, 1}, 100, 0, nullptr, 0}),
+    ::testing::Values(
+        RayCase{"TriggerIgnored", {0, 0, 1}, Physics::kInfinity, kAll, "crate", 4.5f},
+        RayCase{"DirectionNotUnit", {0, 0, 3}, Physics::kInfinity, kAll, "crate", 4.5f},
+        RayCase{"MaskSkipsCrate", {0, 0, 1}, Physics::kInfinity, kNotCrate, "wall", 8.5f},
+        RayCase{"JustInReach", {0, 0, 1}, 4.51f, kAll, "crate", 4.5f},
+        RayCase{"JustShort", {0, 0, 1}, 4.49f, kAll, nullptr, 0},
+        RayCase{"ZeroReach", {0, 0, 1}, 0, kAll, nullptr, 0},
+        RayCase{"Down", {0, -1, 0}, 10, kAll, "ground", 1},
+        RayCase{"Up", {0, 1, 0}, 100, kAll, nullptr, 0},
+        RayCase{"ZeroDirection", {0, 0, 0}, 100, kAll, nullptr, 0},
+        RayCase{"NothingInMask", {0, 0, 1}, 100, 0, nullptr, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ShapeCase {
+    const char* name;
+    std::function<void(SceneObject&)> make;
+    float distance;  // from 5 m in front of the shape's centre
+};
+
+class RayShapes : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(RayShapes, AreHitExactlyAndNotFromInside) {
+    SceneObject& o = world.Create("shape");
+    o.transform().SetPosition({3, 2, 5});
+    GetParam().make(o);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 2, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, GetParam().distance, 1e-4f);
+    ExpectNear(hit.normal, {0, 0, -1}, 1e-4f);
+    EXPECT_FALSE(Physics::Raycast({3, 2, 5}, {0, 0, 1}, hit)) << "a ray from inside misses it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RayShapes,
+    ::testing::Values(
+        ShapeCase{"Box", [](SceneObject& o) { o.AddComponent<BoxCollider>(); }, 4.5f},
+        ShapeCase{"ScaledBox",
+                  [](SceneObject& o) {
+                      o.transform().SetLocalScale({1, 1, 3});
+                      o.AddComponent<BoxCollider>();
+                  },
+                  3.5f},
+        ShapeCase{"Sphere", [](SceneObject& o) { o.AddComponent<SphereCollider>(); }, 4.5f},
+        ShapeCase{"Capsule", [](SceneObject& o) { o.AddComponent<CapsuleCollider>(); }, 4.5f},
+        ShapeCase{"CapsuleAlongZ",
+                  [](SceneObject& o) { o.AddComponent<CapsuleCollider>().direction = 2; }, 4.f},
+        ShapeCase{"TurnedCapsule",
+                  [](SceneObject& o) {
+                      o.transform().SetRotation(Euler(90, 0, 0));  // its y axis along z
+                      o.AddComponent<CapsuleCollider>();
+                  },
+                  4.f},
+        ShapeCase{"OffCentre",
+                  [](SceneObject& o) {
+                      o.AddComponent<SphereCollider>().center = {0, 0, -1};
+                  },
+                  3.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Queries, TheRayOverloadAndTheHitBody) {

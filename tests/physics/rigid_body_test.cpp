@@ -87,6 +87,31 @@ TEST_F(RigidBodies, KinematicCanBeSwitchedMidFlight) {
     EXPECT_GT(stone.transform().position().y, 29.99f);
 }
 
+class FreezeRotation : public RigidBodies, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FreezeRotation, KeepsAPushedPostUprightUnlessGameCodeTurnsIt) {
+    const bool frozen = GetParam();
+    Ground();
+    SceneObject& post = Box("post", {0, 1, 0}, {0.4f, 2, 0.4f});
+    RigidBody& rb = Body(post);
+    rb.freezeRotation = frozen;
+    world.Step(10);
+    rb.AddTorque({0, 0, 3}, ForceMode::Impulse);
+    rb.SetAngularVelocity(rb.angularVelocity() + vec3(1, 0, 0));
+    world.StepSeconds(2);
+    float tilt = Angle(post.transform().rotation(), Identity());
+    if (frozen) {
+        EXPECT_LT(tilt, 0.01f);
+        post.transform().SetRotation(Euler(0, 45, 0));
+        world.Step(5);
+        EXPECT_NEAR(post.transform().eulerAngles().y, 45, 0.01f) << "a teleport still turns it";
+    } else {
+        EXPECT_GT(tilt, 45.f) << "toppled";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, FreezeRotation, ::testing::Bool());
+
 struct ForceCase {
     const char* name;
     ForceMode mode;
@@ -107,12 +132,13 @@ TEST_P(ForceModes, ChangeVelocityAsTheModeSays) {
     EXPECT_NEAR(rb.velocity().x, GetParam().expectedDv, 1e-4f) << "a force lasts one step only";
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, ForceModes,
-                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 6.f / 2 / 60},
-                                           ForceCase{"Acceleration", ForceMode::Acceleration, 6.f / 60},
-                                           ForceCase{"Impulse", ForceMode::Impulse, 3.f},
-                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, 6.f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ForceModes,
+    ::testing::Values(ForceCase{"Force", ForceMode::Force, 6.f / 2 / 60},
+                      ForceCase{"Acceleration", ForceMode::Acceleration, 6.f / 60},
+                      ForceCase{"Impulse", ForceMode::Impulse, 3.f},
+                      ForceCase{"VelocityChange", ForceMode::VelocityChange, 6.f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RigidBodies, ForcesAddedBeforeTheBodyFirstStepsAreKept) {
     SceneObject& piece = Box("piece", {0, 5, 0});
@@ -171,7 +197,8 @@ TEST_P(Explosions, PushAwayAndUpWithLinearFalloff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Explosions,
-                         ::testing::Values(BlastCase{1, 600 * 0.9f / 60}, BlastCase{5, 600 * 0.5f / 60},
+                         ::testing::Values(BlastCase{1, 600 * 0.9f / 60},
+                                           BlastCase{5, 600 * 0.5f / 60},
                                            BlastCase{9.5f, 600 * 0.05f / 60}, BlastCase{10.5f, 0},
                                            BlastCase{30, 0}));
 

@@ -57,7 +57,9 @@ class OverlapEnds : public PhysicsTest, public ::testing::WithParamInterface<End
 TEST_P(OverlapEnds, GivesOneExitWithALiveOtherCollider) {
     struct CheckOther : Behaviour {
         std::string seen;
-        void OnTriggerExit(Collider& other) override { seen = other.name() + ":" + other.sceneObject().name; }
+        void OnTriggerExit(Collider& other) override {
+            seen = other.name() + ":" + other.sceneObject().name;
+        }
     };
     SceneObject& zone = Trigger("zone", {0, 0, 0}, vec3(2));
     SceneObject& crate = Box("crate", {0.7f, 0, 0});
@@ -79,7 +81,10 @@ TEST_P(OverlapEnds, GivesOneExitWithALiveOtherCollider) {
 INSTANTIATE_TEST_SUITE_P(
     Physics, OverlapEnds,
     ::testing::Values(
-        EndCase{"Moved", [](SceneObject&, SceneObject& c) { c.transform().SetPosition({9, 0, 0}); },
+        EndCase{"Moved",
+                [](SceneObject&, SceneObject& c) {
+                    c.transform().SetPosition({9, 0, 0});
+                },
                 true},
         EndCase{"ColliderDisabled",
                 [](SceneObject&, SceneObject& c) { c.GetComponent<Collider>()->SetEnabled(false); },
@@ -101,9 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"TriggerTurnedSolid",
                 [](SceneObject& z, SceneObject&) { z.GetComponent<Collider>()->SetTrigger(false); },
                 true},
-        EndCase{"ShapeShrunk",
-                [](SceneObject& z, SceneObject&) { z.GetComponent<BoxCollider>()->size = vec3(0.1f); },
-                true},
+        EndCase{
+            "ShapeShrunk",
+            [](SceneObject& z, SceneObject&) { z.GetComponent<BoxCollider>()->size = vec3(0.1f); },
+            true},
         EndCase{"LayerIgnored",
                 [](SceneObject&, SceneObject& c) {
                     Physics::IgnoreLayerCollision(0, 9);
@@ -143,7 +149,8 @@ TEST_F(TriggerContacts, ATriggerMovedByItsTransformHitsAStaticWall) {
     struct Shot : Behaviour {
         float speed = 20;
         void Update() override {
-            transform().SetPosition(transform().position() + transform().forward() * speed * Time::deltaTime());
+            transform().SetPosition(transform().position() +
+                                    transform().forward() * speed * Time::deltaTime());
         }
         void OnTriggerEnter(Collider& other) override {
             if (other.CompareTag("Env")) Destroy(sceneObject());
@@ -174,7 +181,8 @@ TEST_F(TriggerContacts, SimulatedBodiesFallingIntoATriggerAreReportedWithTheirCo
     Box("part2", {0.6f, 3, 0}, vec3(0.5f), &crate.transform());
     world.StepSeconds(2);
     EXPECT_EQ(contacts, (Strings{"pad+part", "pad+part2"})) << "each part of the compound";
-    EXPECT_NEAR(crate.transform().position().y, 0.25f, 0.03f) << "through the trigger, on the ground";
+    EXPECT_NEAR(crate.transform().position().y, 0.25f, 0.03f)
+        << "through the trigger, on the ground";
 }
 
 TEST_F(TriggerContacts, HandlersMayDestroyAndAddBodiesDuringDelivery) {
@@ -192,7 +200,7 @@ TEST_F(TriggerContacts, HandlersMayDestroyAndAddBodiesDuringDelivery) {
     zone.AddComponent<Smash>();
     SceneObject& a = Box("a", {1, 0, 0});
     Log(a);
-    Box("b", {-1, 0, 0});
+    Body(Box("b", {-1, 0, 0}), true);  // its body goes in the middle of the delivery
     world.Step(3);
     // Each smashed box leaves with its exit while it can still be named; a dies before its
     // own side of the enter is delivered, so it hears nothing.

@@ -10,6 +10,7 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace platform::physics_detail {
@@ -19,8 +20,12 @@ namespace {
 // Bullet's memory goes through operator new so that allocation counters see it. Installed once,
 // before the first Bullet allocation, and never changed (blocks must be freed by the allocator
 // that made them).
-void* BulletAlloc(size_t size) { return ::operator new(size); }
-void BulletFree(void* block) { ::operator delete(block); }
+void* BulletAlloc(size_t size) {
+    return ::operator new(size);
+}
+void BulletFree(void* block) {
+    ::operator delete(block);
+}
 
 void InstallAllocator() {
     static const bool installed = [] {
@@ -61,6 +66,22 @@ struct OverlapFilter : btOverlapFilterCallback {
     }
 };
 
+/// The sequential-impulse solver with its per-step work lists sized up front, so that a scene
+/// of our size reaches its steady state without the lists growing mid-game.
+class Solver : public btSequentialImpulseConstraintSolver {
+public:
+    Solver() {
+        m_tmpSolverBodyPool.reserve(512);
+        m_tmpSolverContactConstraintPool.reserve(2048);
+        m_tmpSolverContactFrictionConstraintPool.reserve(4096);
+        m_tmpSolverNonContactConstraintPool.reserve(1024);
+        m_tmpConstraintSizesPool.reserve(512);
+        m_orderTmpConstraintPool.reserve(2048);
+        m_orderFrictionConstraintPool.reserve(4096);
+        m_orderNonContactConstraintPool.reserve(1024);
+    }
+};
+
 BulletWorld::BulletWorld() {
     InstallAllocator();
     btDefaultCollisionConstructionInfo info;
@@ -69,7 +90,10 @@ BulletWorld::BulletWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    // Moving bounds are stretched ahead along their motion, so that a body moving steadily
+    // (a character, an agent) does not reinsert its broadphase leaf every step.
+    broadphase_->setVelocityPrediction(1);
+    solver_ = std::make_unique<Solver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get());
     // Static colliders sleep: their bounds are refreshed only when their transform moves them.
@@ -81,7 +105,9 @@ BulletWorld::BulletWorld() {
     layerMatrix_.fill(0xffffffffu);
 }
 
-BulletWorld::~BulletWorld() { Clear(); }
+BulletWorld::~BulletWorld() {
+    Clear();
+}
 
 BulletWorld* BulletWorld::Current() {
     Engine* e = Engine::currentOrNull();
@@ -179,13 +205,16 @@ void BulletWorld::RemoveCollider(int32_t slot, bool dying) {
     if (dying) DeliverPendingFor(*c);
 }
 
-void BulletWorld::MarkColliderChanged(int32_t slot) { colliders_[slot].needsResolve = true; }
+void BulletWorld::MarkColliderChanged(int32_t slot) {
+    colliders_[slot].needsResolve = true;
+}
 
 void BulletWorld::MarkSubtreeColliders(SceneObject& root) {
     scratchColliders_.clear();
     root.GetComponentsInChildren<Collider>(scratchColliders_, true);
     for (Collider* c : scratchColliders_)
-        if (c->physicsSlot_ >= 0 && c->world_ == this) colliders_[c->physicsSlot_].needsResolve = true;
+        if (c->physicsSlot_ >= 0 && c->world_ == this)
+            colliders_[c->physicsSlot_].needsResolve = true;
     scratchColliders_.clear();
 }
 
@@ -262,6 +291,7 @@ void BulletWorld::RemoveJointsOf(int32_t bodySlot, bool destroy) {
         if (!j.joint || !j.constraint) continue;
         if (j.bodyA != bodySlot && j.bodyB != bodySlot) continue;
         if (destroy) {
+            if (j.bodyB == bodySlot) j.lostConnection = true;
             DestroyConstraint(j);
         } else if (j.inWorld) {
             world_->removeConstraint(j.constraint.get());
@@ -283,11 +313,6 @@ int32_t BulletWorld::ColliderSlotOf(const btCollisionObject* o, int childIndex) 
             return b.solids[childIndex];
     }
     return -1;
-}
-
-Collider* BulletWorld::ColliderOf(const btCollisionObject* o, int childIndex) const {
-    int32_t slot = ColliderSlotOf(o, childIndex);
-    return slot >= 0 ? colliders_[slot].collider : nullptr;
 }
 
 }  // namespace platform::physics_detail

@@ -31,10 +31,18 @@ struct RaycastHit;
 
 namespace platform::physics_detail {
 
-inline btVector3 ToBt(vec3 v) { return btVector3(v.x, v.y, v.z); }
-inline vec3 ToGlm(const btVector3& v) { return vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline quat ToGlm(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline vec3 ToGlm(const btVector3& v) {
+    return vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline quat ToGlm(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
 
 /// What a Bullet collision object stands for (kept in its user index 3).
 enum Kind : int {
@@ -65,10 +73,10 @@ struct ShapeParams {
 struct ColliderEntry {
     Collider* collider = nullptr;  // null: free slot
     uint32_t serial = 0;
-    bool filed = false;         // present in Bullet (alone or as a part of its body)
-    bool needsResolve = true;   // attached body, trigger flag or layer may have changed
-    int32_t body = -1;          // slot of the attached body, -1 for a static or free collider
-    uint32_t bodySerial = 0;    // the attached body's serial (0: none)
+    bool filed = false;        // present in Bullet (alone or as a part of its body)
+    bool needsResolve = true;  // attached body, trigger flag or layer may have changed
+    int32_t body = -1;         // slot of the attached body, -1 for a static or free collider
+    uint32_t bodySerial = 0;   // the attached body's serial (0: none)
     bool trigger = false;
     int layer = 0;
     ShapeParams params;
@@ -86,7 +94,7 @@ struct BodyEntry {
     uint32_t serial = 0;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<int32_t> solids;  // collider slots, in compound child order
+    std::vector<int32_t> solids;                     // collider slots, in compound child order
     btTransform frame = btTransform::getIdentity();  // Bullet body frame in the object frame
     bool inWorld = false;
     bool shapeDirty = true;
@@ -94,9 +102,10 @@ struct BodyEntry {
     bool useGravity = true;
     float mass = 1;
     float sleepThreshold = -1;
-    int kind = kShapeless;
+    bool freezeRotation = false;
     int group = 0, mask = 0;
     int depth = 0;
+    const void* parent = nullptr;  // the body object's parent when the write order was made
     uint32_t seenVersion = 0;
     bool written = false;    // written back by the last step
     bool wasActive = false;  // awake during the last step (a body falling asleep moved in it)
@@ -106,9 +115,9 @@ struct JointEntry {
     CharacterJoint* joint = nullptr;  // null: free slot
     std::unique_ptr<btConeTwistConstraint> constraint;
     bool inWorld = false;
-    int32_t bodyA = -1, bodyB = -1;  // body slots the constraint was built for
-    uint32_t serialA = 0, serialB = 0;
+    int32_t bodyA = -1, bodyB = -1;   // body slots the constraint was built for
     const void* connected = nullptr;  // the connected RigidBody when built
+    bool lostConnection = false;      // its connected body was destroyed: not rebuilt to the world
     vec3 anchor{0}, axis{0}, swingAxis{0};
     float swing1 = 0, swing2 = 0, twist = 0;
 };
@@ -158,7 +167,6 @@ public:
     void SetGravity(vec3 g);
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
-    uint32_t layerMask(int layer) const { return layerMatrix_[ClampLayer(layer)]; }
     static int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
     bool JointConnected(int32_t slot) const { return slot >= 0 && joints_[slot].inWorld; }
 
@@ -176,15 +184,10 @@ public:
 
     BodyEntry& body(int32_t slot) { return bodies_[slot]; }
     const ColliderEntry& collider(int32_t slot) const { return colliders_[slot]; }
-    /// The collider behind a collision object (and a compound child index), or nullptr.
-    Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
+    /// The collider slot behind a collision object (and a compound child index), or -1.
     int32_t ColliderSlotOf(const btCollisionObject* o, int childIndex) const;
-    btDiscreteDynamicsWorld& world() { return *world_; }
-    size_t liveCount() const { return liveColliders_ + liveBodies_ + liveJoints_; }
 
 private:
-    friend struct OverlapFilter;
-
     // registration helpers
     void MarkSubtreeColliders(SceneObject& root);
     void RemoveJointsOf(int32_t bodySlot, bool destroy);
@@ -217,7 +220,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btSphereShape> shapelessShape_;

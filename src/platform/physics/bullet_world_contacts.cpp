@@ -66,8 +66,8 @@ void BulletWorld::CollectPairs() {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         if (((o0->getUserIndex3() | o1->getUserIndex3()) & kTrigger) == 0) continue;
-        const bool compound = o0->getCollisionShape()->isCompound() ||
-                              o1->getCollisionShape()->isCompound();
+        const bool compound =
+            o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > 0) continue;

@@ -6,6 +6,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 namespace platform::physics_detail {
@@ -54,7 +56,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int i1) override {
         if (cp.getDistance() > 0) return 0;
         const bool first = w0->getCollisionObject() == &probe;
-        const btCollisionObject* other = first ? w1->getCollisionObject() : w0->getCollisionObject();
+        const btCollisionObject* other =
+            first ? w1->getCollisionObject() : w0->getCollisionObject();
         int32_t slot = world.ColliderSlotOf(other, first ? i1 : i0);
         if (slot >= 0 && (layerMask & (1u << world.collider(slot).layer))) slots.push_back(slot);
         return 0;
@@ -80,6 +83,7 @@ bool BulletWorld::Raycast(vec3 origin, vec3 direction, float maxDistance, uint32
     float distance = std::min(maxDistance, Physics::kMaxRayDistance);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
     RayCallback cb(*this, from, to, layerMask);
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_->rayTest(from, to, cb);
     if (!cb.hasHit() || !cb.hit) return false;
     if (hit) {
@@ -106,9 +110,8 @@ int BulletWorld::OverlapSphere(vec3 center, float radius, uint32_t layerMask, bo
     std::vector<int32_t> slots;
     OverlapCallback cb(*this, probe, layerMask, includeTriggers, slots);
     world_->contactTest(&probe, cb);
-    std::sort(slots.begin(), slots.end(), [this](int32_t a, int32_t b) {
-        return colliders_[a].serial < colliders_[b].serial;
-    });
+    std::sort(slots.begin(), slots.end(),
+              [this](int32_t a, int32_t b) { return colliders_[a].serial < colliders_[b].serial; });
     slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
     for (int32_t s : slots) out.push_back(colliders_[s].collider);
     return static_cast<int>(out.size());

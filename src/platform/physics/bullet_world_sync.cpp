@@ -19,7 +19,9 @@ namespace {
 constexpr float kMinDimension = 1e-3f;
 constexpr float kPoseEpsilon = 1e-5f;
 
-float Positive(float v) { return v > kMinDimension ? v : kMinDimension; }  // also NaN
+float Positive(float v) {
+    return v > kMinDimension ? v : kMinDimension;
+}  // also NaN
 
 std::unique_ptr<btCollisionShape> BuildShape(const ShapeParams& p, vec3 scale) {
     vec3 s = glm::abs(scale);
@@ -51,7 +53,9 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
     return std::abs(std::abs(qa.dot(qb)) - 1) < kPoseEpsilon;
 }
 
-int LayerBit(int layer) { return static_cast<int>(1u << layer); }
+int LayerBit(int layer) {
+    return static_cast<int>(1u << layer);
+}
 
 }  // namespace
 
@@ -214,11 +218,12 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
     }
     if (b.shapeDirty) RebuildBodyShape(b);
     if (reAdd || r.mass() != b.mass || r.useGravity() != b.useGravity ||
-        r.sleepThreshold != b.sleepThreshold) {
+        r.sleepThreshold != b.sleepThreshold || r.freezeRotation != b.freezeRotation) {
         b.kinematic = r.isKinematic();
         b.mass = r.mass();
         b.useGravity = r.useGravity();
         b.sleepThreshold = r.sleepThreshold;
+        b.freezeRotation = r.freezeRotation;
         ConfigureBody(b);
     }
     if (!b.inWorld) {
@@ -235,6 +240,7 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
     uint32_t version = o.transform().version();
     if (version == b.seenVersion) return;
     b.seenVersion = version;
+    if (o.transform().parent() != b.parent) writeOrderDirty_ = true;  // re-parented
     btTransform pose = ObjectPose(o) * b.frame;
     rb.setWorldTransform(pose);
     if (b.kinematic) {
@@ -250,9 +256,8 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
 void BulletWorld::RebuildBodyShape(BodyEntry& b) {
     b.shapeDirty = false;
     const SceneObject& o = b.body->sceneObject();
-    std::sort(b.solids.begin(), b.solids.end(), [this](int32_t x, int32_t y) {
-        return colliders_[x].serial < colliders_[y].serial;
-    });
+    std::sort(b.solids.begin(), b.solids.end(),
+              [this](int32_t x, int32_t y) { return colliders_[x].serial < colliders_[y].serial; });
     if (b.compound) retiredShapes_.push_back(std::move(b.compound));
     int group = 0, mask = 0;
     btVector3 centroid(0, 0, 0);
@@ -312,8 +317,9 @@ void BulletWorld::ConfigureBody(BodyEntry& b) {
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(b.useGravity && !b.kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
     rb.setDamping(0, 0);
-    b.kind = shapeless ? kShapeless : b.kinematic ? kKinematicSolid : kDynamicSolid;
-    rb.setUserIndex3(b.kind);
+    rb.setAngularFactor(b.freezeRotation ? 0 : 1);
+    if (b.freezeRotation) rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setUserIndex3(shapeless ? kShapeless : b.kinematic ? kKinematicSolid : kDynamicSolid);
 }
 
 void BulletWorld::RebuildWriteOrder() {
@@ -323,6 +329,7 @@ void BulletWorld::RebuildWriteOrder() {
         BodyEntry& b = bodies_[i];
         if (!b.body || !b.inWorld) continue;
         b.depth = 0;
+        b.parent = b.body->transform().parent();
         for (const Transform* t = b.body->transform().parent(); t; t = t->parent()) ++b.depth;
         writeOrder_.push_back(static_cast<int32_t>(i));
     }
@@ -355,6 +362,8 @@ void BulletWorld::SyncJoint(JointEntry& j) {
         }
         return;
     }
+    if (!connected && j.lostConnection) return;  // a limb torn off stays loose
+    j.lostConnection = false;
     RigidBody* self = cj.GetComponent<RigidBody>();
     if (!self || self->physicsSlot_ < 0 || !bodies_[self->physicsSlot_].inWorld) return;
     if (connected == self) {
@@ -389,17 +398,14 @@ void BulletWorld::SyncJoint(JointEntry& j) {
         btTransform frameB = b.rb->getWorldTransform().inverse() * anchor;
         j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, *b.rb, frameA, frameB);
         j.bodyB = connected->physicsSlot_;
-        j.serialB = b.serial;
     } else {
         j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, frameA);
         j.constraint->setFrames(frameA, anchor);  // the world side: the anchor as it is now
         j.bodyB = -1;
-        j.serialB = 0;
     }
     // Bullet's swing span 1 is about the frame's z axis, span 2 about its y (the swing axis).
     j.constraint->setLimit(rad(cj.swing2Limit), rad(cj.swing1Limit), rad(cj.twistLimit));
     j.bodyA = self->physicsSlot_;
-    j.serialA = a.serial;
     j.connected = connected;
     j.anchor = cj.anchor;
     j.axis = cj.axis;

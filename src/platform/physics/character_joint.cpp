@@ -15,6 +15,8 @@ void CharacterJoint::OnDetached() {
     if (world_ && physicsSlot_ >= 0) world_->RemoveJoint(physicsSlot_);
 }
 
-bool CharacterJoint::isConnected() const { return world_ && world_->JointConnected(physicsSlot_); }
+bool CharacterJoint::isConnected() const {
+    return world_ && world_->JointConnected(physicsSlot_);
+}
 
 }  // namespace platform

@@ -16,7 +16,9 @@ void Collider::SetTrigger(bool trigger) {
     if (physicsSlot_ >= 0) world_->MarkColliderChanged(physicsSlot_);
 }
 
-RigidBody* Collider::attachedRigidbody() const { return GetComponentInParent<RigidBody>(); }
+RigidBody* Collider::attachedRigidbody() const {
+    return GetComponentInParent<RigidBody>();
+}
 
 void Collider::OnEnable() {
     if (physicsSlot_ >= 0) return;
@@ -26,7 +28,8 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
     if (physicsSlot_ >= 0)
-        world_->RemoveCollider(physicsSlot_, destroyQueued() || physics_detail::Dying(sceneObject()));
+        world_->RemoveCollider(physicsSlot_,
+                               destroyQueued() || physics_detail::Dying(sceneObject()));
 }
 
 void Collider::OnDetached() {
@@ -55,7 +58,9 @@ Bounds BoxBounds(const Transform& t, vec3 c, vec3 h) {
 }
 }  // namespace
 
-Bounds BoxCollider::bounds() const { return BoxBounds(transform(), center, size * 0.5f); }
+Bounds BoxCollider::bounds() const {
+    return BoxBounds(transform(), center, size * 0.5f);
+}
 
 void BoxCollider::ReadShape(physics_detail::ShapeParams& out) const {
     out = {};

@@ -15,7 +15,9 @@ physics_detail::BulletWorld* World(const char* what) {
 }
 }  // namespace
 
-RigidBody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+RigidBody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 Transform* RaycastHit::transform() const {
     if (RigidBody* rb = rigidbody()) return &rb->transform();

@@ -7,11 +7,17 @@ namespace platform {
 PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<physics_detail::BulletWorld>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Simulate(float fixedDelta) { bullet_->Step(fixedDelta); }
+void PhysicsWorld::Simulate(float fixedDelta) {
+    bullet_->Step(fixedDelta);
+}
 
-void PhysicsWorld::DispatchContacts() { bullet_->DispatchContacts(); }
+void PhysicsWorld::DispatchContacts() {
+    bullet_->DispatchContacts();
+}
 
-void PhysicsWorld::OnSceneUnloading() { bullet_->SetUnloading(true); }
+void PhysicsWorld::OnSceneUnloading() {
+    bullet_->SetUnloading(true);
+}
 
 void PhysicsWorld::OnSceneUnloaded() {
     bullet_->Clear();

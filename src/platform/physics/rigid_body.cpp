@@ -12,7 +12,9 @@ using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
 namespace {
-bool Finite(vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 RigidBody::~RigidBody() = default;
@@ -43,7 +45,9 @@ void RigidBody::SetKinematic(bool kinematic) {
     force_ = torque_ = angularImpulse_ = angularAcceleration_ = vec3(0);
 }
 
-void RigidBody::SetUseGravity(bool g) { useGravity_ = g; }
+void RigidBody::SetUseGravity(bool g) {
+    useGravity_ = g;
+}
 
 vec3 RigidBody::velocity() const {
     if (physicsSlot_ >= 0) return ToGlm(world_->body(physicsSlot_).rb->getLinearVelocity());
@@ -108,10 +112,18 @@ void RigidBody::AddForce(vec3 force, ForceMode mode) {
     }
     if (isKinematic_) return;  // kinematic bodies are moved by their transform only
     switch (mode) {
-        case ForceMode::Force: force_ += force; break;
-        case ForceMode::Acceleration: force_ += force * mass_; break;
-        case ForceMode::Impulse: SetVelocity(velocity() + force / mass_); break;
-        case ForceMode::VelocityChange: SetVelocity(velocity() + force); break;
+        case ForceMode::Force:
+            force_ += force;
+            break;
+        case ForceMode::Acceleration:
+            force_ += force * mass_;
+            break;
+        case ForceMode::Impulse:
+            SetVelocity(velocity() + force / mass_);
+            break;
+        case ForceMode::VelocityChange:
+            SetVelocity(velocity() + force);
+            break;
     }
 }
 
@@ -122,10 +134,18 @@ void RigidBody::AddTorque(vec3 torque, ForceMode mode) {
     }
     if (isKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: torque_ += torque; break;
-        case ForceMode::Acceleration: angularAcceleration_ += torque; break;
-        case ForceMode::Impulse: angularImpulse_ += torque; break;
-        case ForceMode::VelocityChange: SetAngularVelocity(angularVelocity() + torque); break;
+        case ForceMode::Force:
+            torque_ += torque;
+            break;
+        case ForceMode::Acceleration:
+            angularAcceleration_ += torque;
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += torque;
+            break;
+        case ForceMode::VelocityChange:
+            SetAngularVelocity(angularVelocity() + torque);
+            break;
     }
 }
 
