@@ -1,9 +1,5 @@
 #include "enemies/currency_adder.h"
 
-// The wallet's pools need their element types complete.
-#include "platform/physics/rigid_body.h"
-#include "platform/ui/image.h"
-
 #include "economy/currency/currencies_handler.h"
 
 namespace {

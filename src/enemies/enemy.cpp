@@ -1,9 +1,5 @@
 #include "enemies/enemy.h"
 
-// The wallet's pools need their element types complete.
-#include "platform/physics/rigid_body.h"
-#include "platform/ui/image.h"
-
 #include "economy/currency/currencies_handler.h"
 #include "level/game_manager.h"
 #include "platform/animation/animator.h"

@@ -2,16 +2,14 @@
 // The actor test level plus an enemy template (capsule, kinematic-until-risen body, a disabled
 // navigation agent, a model with its animator and event relay, ragdoll limbs, a "Collider"
 // hitbox that the ragdoll switch leaves alone, two life bars on a small canvas, the second
-// path-finding facility's parts) and the wallet with a coin counter.
+// path-finding facility's parts) and the shared wallet scene.
 #include "enemies/enemy.h"
 #include "enemies/enemy_call_parent_fonc.h"
 #include "platform/navigation/destination_setter.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/path_follower.h"
-#include "platform/ui/image.h"
 #include "player/actor_scene.h"
-
-#include "economy/currency/currencies_handler.h"
+#include "support/wallet_scene.h"
 
 #include <algorithm>
 #include <string>
@@ -42,7 +40,7 @@ struct EnemyAnimation {
 class FoeScene : public ActorScene {
 protected:
     static constexpr float kBaseLife = 10;
-    static constexpr const char* kCoinName = "Coin3D";
+    static constexpr const char* kCoinName = "Coin";  // the wallet scene's coin template
 
     FoeScene() {
         evolve->isMelee = false;  // the character's own swings stay out of these scenes
@@ -102,28 +100,9 @@ protected:
         return *o->GetComponent<Enemy>();
     }
 
-    /// The wallet with one currency, coins, and its three-dimensional coin.
+    /// The wallet with one currency, coins, its counter and its three-dimensional coin.
     CurrenciesHandler& BuildWallet() {
-        Scene& scene = world.scene();
-        scene.BeginBuild();
-        SceneObject& o = scene.CreateObject("Wallet");
-        CurrenciesHandler& wallet = o.AddComponent<CurrenciesHandler>();
-        SceneObject& counterIcon = scene.CreateObject("CoinIcon");
-        scene.EndBuild();
-        CurrenciesHandler::Currency coins;
-        coins.name = "Coins";
-        coins.type = CurrencyTypes::Coins;
-        coins.iconTarget = &counterIcon.transform();
-        coins.template3D = Prefab(kCoinName, [](Scene& s) -> SceneObject& {
-            SceneObject& coin = s.CreateObject(kCoinName);
-            coin.AddComponent<SphereCollider>().radius = 0.2f;
-            coin.AddComponent<RigidBody>();
-            return coin;
-        });
-        wallet.currencies.push_back(std::move(coins));
-        scene.Wake(o);
-        scene.Wake(counterIcon);
-        return wallet;
+        return *wallet_test::BuildWalletScene(world.scene(), {CurrencyTypes::Coins}).wallet;
     }
 
     int ActiveCount(const std::string& objectName) {
