@@ -1,0 +1,2 @@
+#include "level/stand_ins.inc"
+#include "level/wallet_stand_in.inc"
