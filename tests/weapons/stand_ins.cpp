@@ -1,2 +1,1 @@
-#include "level/stand_ins.inc"
 #include "level/wallet_stand_in.inc"
