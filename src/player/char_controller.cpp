@@ -63,10 +63,7 @@ void CharController::Update() {
     GameManager* gm = GameManager::instance.get();
     if (!gm && !warnedNoLevel_) {
         warnedNoLevel_ = true;
-        Log::Warning(
-            "CharController '{}': no level controller in the scene; playing the loot "
-            "phase",
-            name());
+        Log::Warning("CharController '{}': no level controller; loot-phase controls", name());
     }
     const bool lootPhaseDone = gm && gm->lootPhaseDone;
 
