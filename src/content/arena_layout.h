@@ -13,8 +13,8 @@ using platform::vec3;
 /// The walkable floor: x in [−kHalfLength, kHalfLength], z in [−kHalfWidth, kHalfWidth].
 inline constexpr float kHalfLength = 20;
 inline constexpr float kHalfWidth = 12;
-inline constexpr float kWallHeight = 1.2f;
-inline constexpr float kWallThickness = 1;
+inline constexpr float kWallHeight = 1.4f;
+inline constexpr float kWallThickness = 1.6f;
 
 inline constexpr vec3 kCharacterStart{12, 0, 0};
 /// The level controller stands here; the spawn point farthest from it is where the wave
