@@ -57,7 +57,7 @@ inline constexpr std::array<BoxPlacement, 14> kSetLevel1 = {
 inline constexpr std::array<BoxPlacement, 7> kSetLevel2 = {
     BoxPlacement{BoxKind::Crate, {11, 0, -8}},    BoxPlacement{BoxKind::Crate, {11, 0, 7}},
     BoxPlacement{BoxKind::Crate, {-1, 0, -7}},    BoxPlacement{BoxKind::Crate, {-13, 0, 2}},
-    BoxPlacement{BoxKind::MetalBox, {3, 0, 6}},   BoxPlacement{BoxKind::MetalBox, {-6, 0, -10}},
+    BoxPlacement{BoxKind::MetalBox, {1, 0, 8}},   BoxPlacement{BoxKind::MetalBox, {-6, 0, -10}},
     BoxPlacement{BoxKind::MetalBox, {-9, 0, 7}},
 };
 inline constexpr std::array<BoxPlacement, 3> kSetLevel3 = {

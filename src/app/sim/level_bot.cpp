@@ -90,7 +90,7 @@ void LevelBot::Tick() {
     // Results first: they cover everything else.
     if (view_.unlockShown()) {
         input.SetStick(vec2(0));
-        if (settings_.leaveResults) TryPress(view_.unlockClose());
+        TryPress(view_.unlockClose());
         return;
     }
     if (view_.completeShown() || view_.failShown()) {
@@ -105,7 +105,7 @@ void LevelBot::Tick() {
     if (view_.tapToStartShown()) {
         input.SetStick(vec2(0));
         if (sceneTime_ < settings_.settleSeconds) return;
-        if (settings_.buyUpgrades && settings_.style == Style::Play)
+        if (settings_.buyUpgrades)
             for (Button* b : view_.UpgradeButtons())
                 if (TryPress(b)) {
                     ++upgradesBought_;

@@ -20,9 +20,9 @@ public:
 
     struct Settings {
         Style style = Style::Play;
-        /// Buy upgrades before the tap.
+        /// Buy upgrades before the tap (whatever the style).
         bool buyUpgrades = true;
-        /// Press continue or retry on a result panel.
+        /// Press continue or retry on a result panel (the box-unlock panel is always closed).
         bool leaveResults = true;
         /// Seconds to look at a fresh level before the first press.
         float settleSeconds = 2.5f;

@@ -1,8 +1,9 @@
 #pragma once
-// PNG screenshots of the moments of an attempt, drawn by the desktop front end on an offscreen
-// window over the same engine the bot plays. Builds without a window have none.
+// PNG screenshots of the moments of an attempt. The desktop front end provides them in window
+// builds (it registers a maker at start-up); without one, asking for screenshots is refused.
 #include "app/sim/headless_runner.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,12 +15,22 @@ namespace app::sim {
 
 class ScreenshotObserver {
 public:
-    /// Opens the front end for `engine`, or gives none (logged) when it cannot.
+    using Maker = std::function<std::unique_ptr<ScreenshotObserver>(platform::Engine&,
+                                                                    const std::string& folder)>;
+
+    /// Installs the maker of the window build (one per process).
+    static void SetMaker(Maker maker);
+    /// An observer drawing `engine` into PNGs in `folder`, or none (logged) when the build has
+    /// no window or none opens.
     static std::unique_ptr<ScreenshotObserver> Open(platform::Engine& engine,
                                                     const std::string& folder);
+
     virtual ~ScreenshotObserver() = default;
-    /// Draws the current frame and writes it as "<attempt>-<moment>.png" in the folder.
+    /// Draws the current frame and writes it as "<attempt>-<moment>.png".
     virtual void Capture(HeadlessRunner::Moment moment, int attempt) = 0;
+
+    /// "tap-to-start", "loot", "combat", "result".
+    static const char* MomentName(HeadlessRunner::Moment moment);
 };
 
 }  // namespace app::sim
