@@ -78,14 +78,26 @@ bool LevelView::gunInHand() const {
     return false;
 }
 
-std::vector<vec3> LevelView::BoxPositions() const {
-    std::vector<vec3> out;
+std::vector<LevelView::BoxSighting> LevelView::Boxes() const {
+    std::vector<BoxSighting> out;
     if (!boxes_) return out;
     for (Transform* box : boxes_->children()) {
         const SceneObject& o = box->sceneObject();
-        if (o.activeInHierarchy() && o.CompareTag("Box") && !o.destroyQueued())
-            out.push_back(box->position());
+        if (!o.activeInHierarchy() || !o.CompareTag("Box") || o.destroyQueued()) continue;
+        // The kind shows in its colour; the name says the same thing.
+        int toughness = 0;
+        if (o.name.find("Emerald") != std::string::npos)
+            toughness = 2;
+        else if (o.name.find("MetalBox") != std::string::npos)
+            toughness = 1;
+        out.push_back({box->position(), toughness});
     }
+    return out;
+}
+
+std::vector<vec3> LevelView::BoxPositions() const {
+    std::vector<vec3> out;
+    for (const BoxSighting& b : Boxes()) out.push_back(b.position);
     return out;
 }
 
