@@ -92,6 +92,7 @@ Engine* Engine::currentOrNull() { return g_current; }
 
 void Engine::UnloadScene() {
     if (!scene_) return;
+    physics_->OnSceneUnloading();
     scene_->Unload();
     sequences_.Clear();
     tweens_.Clear();

@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 
+#include "platform/physics/bullet_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
 
@@ -7,9 +8,41 @@
 
 namespace platform {
 
-void Collider::SetTrigger(bool trigger) { isTrigger_ = trigger; }
+Collider::~Collider() = default;
 
-RigidBody* Collider::attachedRigidbody() const { return GetComponentInParent<RigidBody>(); }
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    if (physicsSlot_ >= 0) world_->MarkColliderChanged(physicsSlot_);
+}
+
+RigidBody* Collider::attachedRigidbody() const {
+    return GetComponentInParent<RigidBody>();
+}
+
+void Collider::OnEnable() {
+    if (physicsSlot_ >= 0) return;
+    world_ = physics_detail::BulletWorld::Current();
+    if (world_) world_->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (physicsSlot_ >= 0)
+        world_->RemoveCollider(physicsSlot_,
+                               destroyQueued() || physics_detail::Dying(sceneObject()));
+}
+
+void Collider::OnDetached() {
+    if (!world_) return;
+    if (physicsSlot_ >= 0)
+        world_->RemoveCollider(physicsSlot_, true);
+    else
+        world_->DeliverPendingFor(*this);
+}
+
+void Collider::OnLayerChanged() {
+    if (physicsSlot_ >= 0) world_->MarkColliderChanged(physicsSlot_);
+}
 
 namespace {
 // Bounds of a local box (centre c, half size h) under the transform.
@@ -25,7 +58,16 @@ Bounds BoxBounds(const Transform& t, vec3 c, vec3 h) {
 }
 }  // namespace
 
-Bounds BoxCollider::bounds() const { return BoxBounds(transform(), center, size * 0.5f); }
+Bounds BoxCollider::bounds() const {
+    return BoxBounds(transform(), center, size * 0.5f);
+}
+
+void BoxCollider::ReadShape(physics_detail::ShapeParams& out) const {
+    out = {};
+    out.type = physics_detail::ShapeType::Box;
+    out.center = center;
+    out.size = size;
+}
 
 Bounds SphereCollider::bounds() const {
     vec3 s = glm::abs(transform().lossyScale());
@@ -33,10 +75,26 @@ Bounds SphereCollider::bounds() const {
     return {transform().TransformPoint(center), vec3(r)};
 }
 
+void SphereCollider::ReadShape(physics_detail::ShapeParams& out) const {
+    out = {};
+    out.type = physics_detail::ShapeType::Sphere;
+    out.center = center;
+    out.radius = radius;
+}
+
 Bounds CapsuleCollider::bounds() const {
     vec3 h(radius);
     h[std::clamp(direction, 0, 2)] = std::max(height * 0.5f, radius);
     return BoxBounds(transform(), center, h);
+}
+
+void CapsuleCollider::ReadShape(physics_detail::ShapeParams& out) const {
+    out = {};
+    out.type = physics_detail::ShapeType::Capsule;
+    out.center = center;
+    out.radius = radius;
+    out.height = height;
+    out.direction = direction;
 }
 
 }  // namespace platform

@@ -1,13 +1,23 @@
 #pragma once
 // Colliders: box, sphere and capsule shapes on an object's layer. A collider with no RigidBody
-// on its object or a parent is static. Enabling, disabling and removing a collider take effect
-// before the next fixed step.
+// on its object or a parent is static; one under a body moves with it (several colliders of one
+// body form one compound shape). A trigger reports overlaps (OnTriggerEnter/OnTriggerExit on
+// the behaviours of both objects) and stops nothing. The object's lossy scale scales the shape.
+//
+// A collider takes part while it is enabled on an active object. Enabling, disabling, removing,
+// a layer change and edits of the public fields take effect before the next fixed step.
 #include "platform/component.h"
 #include "platform/math.h"
+
+#include <cstdint>
 
 namespace platform {
 
 class RigidBody;
+namespace physics_detail {
+class BulletWorld;
+struct ShapeParams;
+}  // namespace physics_detail
 
 /// World-space axis-aligned bounds.
 struct Bounds {
@@ -19,6 +29,8 @@ struct Bounds {
 
 class Collider : public Behaviour {
 public:
+    ~Collider() override;
+
     /// Centre of the shape in the object's local space.
     vec3 center{0};
     bool isTrigger() const { return isTrigger_; }
@@ -28,8 +40,20 @@ public:
     /// World-space bounds of the shape as placed now.
     virtual Bounds bounds() const = 0;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
+    void OnDetached() override;
+    void OnLayerChanged() override;
+
     bool isTrigger_ = false;
+
+private:
+    friend class physics_detail::BulletWorld;
+    virtual void ReadShape(physics_detail::ShapeParams& out) const = 0;
+    int32_t physicsSlot_ = -1;
+    physics_detail::BulletWorld* world_ = nullptr;
 };
 
 class BoxCollider : public Collider {
@@ -37,12 +61,18 @@ public:
     /// Full size of the box in local units.
     vec3 size{1};
     Bounds bounds() const override;
+
+private:
+    void ReadShape(physics_detail::ShapeParams& out) const override;
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     Bounds bounds() const override;
+
+private:
+    void ReadShape(physics_detail::ShapeParams& out) const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -53,6 +83,9 @@ public:
     /// Axis of the capsule: 0 = x, 1 = y, 2 = z.
     int direction = 1;
     Bounds bounds() const override;
+
+private:
+    void ReadShape(physics_detail::ShapeParams& out) const override;
 };
 
 }  // namespace platform

@@ -1,9 +1,27 @@
 #include "platform/physics/physics_world.h"
 
+#include "platform/physics/bullet_world.h"
+
 namespace platform {
-PhysicsWorld::PhysicsWorld() = default;
+
+PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<physics_detail::BulletWorld>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::Simulate(float) {}
-void PhysicsWorld::DispatchContacts() {}
-void PhysicsWorld::OnSceneUnloaded() {}
+
+void PhysicsWorld::Simulate(float fixedDelta) {
+    bullet_->Step(fixedDelta);
+}
+
+void PhysicsWorld::DispatchContacts() {
+    bullet_->DispatchContacts();
+}
+
+void PhysicsWorld::OnSceneUnloading() {
+    bullet_->SetUnloading(true);
+}
+
+void PhysicsWorld::OnSceneUnloaded() {
+    bullet_->Clear();
+    bullet_->SetUnloading(false);
+}
+
 }  // namespace platform

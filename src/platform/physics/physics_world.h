@@ -1,17 +1,35 @@
 #pragma once
-// Rigid bodies, colliders, trigger contacts and ray casts (placeholder until the physics
-// service lands: it steps nothing).
+// The physics service of one engine: rigid bodies, colliders, joints, trigger contacts and ray
+// casts on Bullet. The engine steps it at the fixed rate and delivers the contacts right after
+// each step, outside any Bullet callback; Physics is the game-facing side.
+#include <memory>
+
 namespace platform {
+
+namespace physics_detail {
+class BulletWorld;
+}
 
 class PhysicsWorld {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
-    /// One fixed step of the simulation.
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// One fixed step: pending changes, transforms in, forces, the simulation, transforms out,
+    /// then the trigger pairs that began or stopped to overlap are noted.
     void Simulate(float fixedDelta);
-    /// Delivers the trigger enter/exit events found by the last step.
+    /// Delivers the trigger enter/exit events noted since the last delivery.
     void DispatchContacts();
+    /// The scene is about to be torn down: no trigger events are delivered until it is gone.
+    void OnSceneUnloading();
     void OnSceneUnloaded();
+
+    physics_detail::BulletWorld& bullet() { return *bullet_; }
+
+private:
+    std::unique_ptr<physics_detail::BulletWorld> bullet_;
 };
 
 }  // namespace platform

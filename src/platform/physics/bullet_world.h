@@ -1,0 +1,258 @@
+#pragma once
+// The Bullet side of the physics service. Only the physics sources include this header: game
+// code sees RigidBody, the colliders, CharacterJoint and Physics, never a Bullet type.
+//
+// Ownership: the world owns every Bullet object. Components own nothing of Bullet; they hold
+// the slot of their record here. Records are created when a component registers and freed when
+// it unregisters; a slot is reused later with a new serial, and serials are never reused, so a
+// pair key or an event never names a stale collider.
+//
+// Timing: structural changes (a collider enabled, a body added, a kinematic switch, a layer
+// change) are noted when they happen and applied by Sync(), which runs before every fixed step
+// and before every query. Removals of components that are being destroyed are applied at once,
+// because the component's memory goes away right after.
+#include "platform/math.h"
+#include "platform/object.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class Collider;
+class RigidBody;
+class CharacterJoint;
+class SceneObject;
+struct RaycastHit;
+}  // namespace platform
+
+namespace platform::physics_detail {
+
+inline btVector3 ToBt(vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline vec3 ToGlm(const btVector3& v) {
+    return vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline quat ToGlm(const btQuaternion& q) {
+    return quat(q.w(), q.x(), q.y(), q.z());
+}
+
+/// What a Bullet collision object stands for (kept in its user index 3).
+enum Kind : int {
+    kStaticSolid = 1,
+    kKinematicSolid = 2,
+    kDynamicSolid = 4,
+    kTrigger = 8,
+    kShapeless = 16,  // a body without solid colliders: simulated, touches nothing
+};
+
+/// The object or one of its ancestors is being destroyed (the scene marks only the root of a
+/// tree destroyed at once).
+bool Dying(const SceneObject& o);
+
+enum class ShapeType : uint8_t { Box, Sphere, Capsule };
+
+/// The authored shape of a collider, compared every sync to notice edits of public fields.
+struct ShapeParams {
+    ShapeType type = ShapeType::Box;
+    int direction = 1;
+    vec3 center{0};
+    vec3 size{1};
+    float radius = 0.5f;
+    float height = 2.f;
+    friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
+};
+
+struct ColliderEntry {
+    Collider* collider = nullptr;  // null: free slot
+    uint32_t serial = 0;
+    bool filed = false;        // present in Bullet (alone or as a part of its body)
+    bool needsResolve = true;  // attached body, trigger flag or layer may have changed
+    int32_t body = -1;         // slot of the attached body, -1 for a static or free collider
+    uint32_t bodySerial = 0;   // the attached body's serial (0: none)
+    bool trigger = false;
+    int layer = 0;
+    ShapeParams params;
+    vec3 scale{1};
+    const void* parent = nullptr;  // the collider object's parent transform when filed
+    uint32_t seenVersion = 0;
+    btTransform local = btTransform::getIdentity();  // pose in the body's object frame
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // triggers and static solids only
+    bool standalone() const { return object && object->getBroadphaseHandle(); }
+};
+
+struct BodyEntry {
+    RigidBody* body = nullptr;  // null: free slot
+    uint32_t serial = 0;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<int32_t> solids;                     // collider slots, in compound child order
+    btTransform frame = btTransform::getIdentity();  // Bullet body frame in the object frame
+    bool inWorld = false;
+    bool shapeDirty = true;
+    bool kinematic = false;  // as configured in Bullet
+    bool useGravity = true;
+    float mass = 1;
+    float sleepThreshold = -1;
+    int kind = kShapeless;
+    int group = 0, mask = 0;
+    int depth = 0;
+    const void* parent = nullptr;  // the body object's parent when the write order was made
+    uint32_t seenVersion = 0;
+    bool written = false;    // written back by the last step
+    bool wasActive = false;  // awake during the last step (a body falling asleep moved in it)
+};
+
+struct JointEntry {
+    CharacterJoint* joint = nullptr;  // null: free slot
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    bool inWorld = false;
+    int32_t bodyA = -1, bodyB = -1;  // body slots the constraint was built for
+    uint32_t serialA = 0, serialB = 0;
+    const void* connected = nullptr;  // the connected RigidBody when built
+    bool lostConnection = false;      // its connected body was destroyed: not rebuilt to the world
+    vec3 anchor{0}, axis{0}, swingAxis{0};
+    float swing1 = 0, swing2 = 0, twist = 0;
+};
+
+/// An overlapping trigger pair; `a` and `b` are collider slots, key = serials (low < high).
+struct Pair {
+    uint64_t key;
+    int32_t a, b;
+    friend bool operator<(const Pair& x, const Pair& y) { return x.key < y.key; }
+};
+
+struct ContactEvent {
+    Ref<Collider> a, b;
+    bool enter = false;
+    bool done = false;
+};
+
+class BulletWorld {
+public:
+    BulletWorld();
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    /// The world of the running engine, or nullptr.
+    static BulletWorld* Current();
+
+    // ---- stepping (bullet_world_step.cpp) ----
+    void Step(float dt);
+    /// Applies pending changes and reads transforms into Bullet. `forStep` leaves the bounds of
+    /// moving objects to the step's own pass.
+    void Sync(bool forStep);
+
+    // ---- contacts (bullet_world_contacts.cpp) ----
+    void DispatchContacts();
+    void SetUnloading(bool unloading) { unloading_ = unloading; }
+    void Clear();
+
+    // ---- queries (bullet_world_queries.cpp) ----
+    bool Raycast(vec3 origin, vec3 direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit* hit);
+    int OverlapSphere(vec3 center, float radius, uint32_t layerMask, bool includeTriggers,
+                      std::vector<Collider*>& out);
+
+    // ---- settings ----
+    vec3 gravity() const { return gravity_; }
+    void SetGravity(vec3 g);
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+    uint32_t layerMask(int layer) const { return layerMatrix_[ClampLayer(layer)]; }
+    static int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
+    bool JointConnected(int32_t slot) const { return slot >= 0 && joints_[slot].inWorld; }
+
+    // ---- registration (bullet_world.cpp) ----
+    int32_t AddCollider(Collider& c);
+    /// `dying`: the component goes away now; its exits are delivered at once.
+    void RemoveCollider(int32_t slot, bool dying);
+    /// Delivers at once the queued events that name `dying`, a collider about to be deleted.
+    void DeliverPendingFor(const Collider& dying);
+    void MarkColliderChanged(int32_t slot);
+    int32_t AddBody(RigidBody& b);
+    void RemoveBody(int32_t slot);
+    int32_t AddJoint(CharacterJoint& j);
+    void RemoveJoint(int32_t slot);
+
+    BodyEntry& body(int32_t slot) { return bodies_[slot]; }
+    const ColliderEntry& collider(int32_t slot) const { return colliders_[slot]; }
+    /// The collider behind a collision object (and a compound child index), or nullptr.
+    Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
+    int32_t ColliderSlotOf(const btCollisionObject* o, int childIndex) const;
+    btDiscreteDynamicsWorld& world() { return *world_; }
+    size_t liveCount() const { return liveColliders_ + liveBodies_ + liveJoints_; }
+
+private:
+    friend struct OverlapFilter;
+
+    // registration helpers
+    void MarkSubtreeColliders(SceneObject& root);
+    void RemoveJointsOf(int32_t bodySlot, bool destroy);
+    void DestroyConstraint(JointEntry& j);
+
+    // sync helpers
+    void SyncCollider(int32_t slot, bool forStep);
+    void File(int32_t slot);
+    void Unfile(int32_t slot);
+    void SyncBody(int32_t slot, bool forStep);
+    void RebuildBodyShape(BodyEntry& b);
+    void ConfigureBody(BodyEntry& b);
+    void RemoveBodyFromWorld(BodyEntry& b);
+    void SyncJoint(JointEntry& j);
+    void RefreshFilters();
+    void RebuildWriteOrder();
+    btTransform ObjectPose(const SceneObject& o) const;
+    btTransform ColliderWorldPose(const Collider& c) const;
+    btTransform RelativePose(const Collider& c, const SceneObject& bodyObject) const;
+
+    // step helpers
+    void ApplyForces(float dt);
+    void WriteBack();
+
+    // contact helpers
+    void CollectPairs();
+    void DropPairsOf(int32_t slot);
+    void Deliver(const ContactEvent& e);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btSphereShape> shapelessShape_;
+
+    std::vector<ColliderEntry> colliders_;
+    std::vector<BodyEntry> bodies_;
+    std::vector<JointEntry> joints_;
+    std::vector<int32_t> freeColliders_, freeBodies_, freeJoints_;
+    size_t liveColliders_ = 0, liveBodies_ = 0, liveJoints_ = 0;
+    uint32_t nextSerial_ = 1;
+
+    std::vector<int32_t> writeOrder_;
+    bool writeOrderDirty_ = false;
+    bool filtersDirty_ = false;
+    bool jointsDirty_ = false;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
+    std::vector<Collider*> scratchColliders_;
+
+    std::vector<Pair> pairs_, found_;
+    std::vector<ContactEvent> events_;
+    bool dispatching_ = false;
+    bool unloading_ = false;
+
+    vec3 gravity_{0, -9.81f, 0};
+    std::array<uint32_t, 32> layerMatrix_;
+};
+
+}  // namespace platform::physics_detail

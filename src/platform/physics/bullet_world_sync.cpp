@@ -1,0 +1,421 @@
+// Sync: pending changes and transforms into Bullet, before every fixed step and every query.
+// Everything here is polled from the components (cheap reads), so edits of public fields and
+// transforms need no notification; only registration is event-driven.
+#include "platform/physics/bullet_world.h"
+
+#include "platform/log.h"
+#include "platform/physics/character_joint.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::physics_detail {
+
+namespace {
+
+constexpr float kMinDimension = 1e-3f;
+constexpr float kPoseEpsilon = 1e-5f;
+
+float Positive(float v) {
+    return v > kMinDimension ? v : kMinDimension;
+}  // also NaN
+
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeParams& p, vec3 scale) {
+    vec3 s = glm::abs(scale);
+    switch (p.type) {
+        case ShapeType::Box: {
+            vec3 h = glm::abs(p.size) * 0.5f * s;
+            return std::make_unique<btBoxShape>(
+                btVector3(Positive(h.x), Positive(h.y), Positive(h.z)));
+        }
+        case ShapeType::Sphere:
+            return std::make_unique<btSphereShape>(Positive(p.radius * std::max({s.x, s.y, s.z})));
+        case ShapeType::Capsule: {
+            int axis = std::clamp(p.direction, 0, 2);
+            float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+            float r = Positive(p.radius * radial);
+            float cylinder = std::max(0.f, p.height * s[axis] - 2 * r);
+            if (!(cylinder >= 0)) cylinder = 0;
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+bool NearlyEqual(const btTransform& a, const btTransform& b) {
+    if ((a.getOrigin() - b.getOrigin()).length2() > kPoseEpsilon * kPoseEpsilon) return false;
+    btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    return std::abs(std::abs(qa.dot(qb)) - 1) < kPoseEpsilon;
+}
+
+int LayerBit(int layer) {
+    return static_cast<int>(1u << layer);
+}
+
+}  // namespace
+
+btTransform BulletWorld::ObjectPose(const SceneObject& o) const {
+    const Transform& t = o.transform();
+    return btTransform(ToBt(t.rotation()), ToBt(t.position()));
+}
+
+btTransform BulletWorld::ColliderWorldPose(const Collider& c) const {
+    const Transform& t = c.transform();
+    return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.center)));
+}
+
+btTransform BulletWorld::RelativePose(const Collider& c, const SceneObject& bodyObject) const {
+    const Transform& bt = bodyObject.transform();
+    quat inv = glm::conjugate(bt.rotation());
+    const Transform& ct = c.transform();
+    vec3 p = inv * (ct.TransformPoint(c.center) - bt.position());
+    quat r = &ct == &bt ? Identity() : glm::normalize(inv * ct.rotation());
+    return btTransform(ToBt(r), ToBt(p));
+}
+
+void BulletWorld::Sync(bool forStep) {
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i].collider) SyncCollider(static_cast<int32_t>(i), forStep);
+    if (filtersDirty_) RefreshFilters();
+    for (size_t i = 0; i < bodies_.size(); ++i)
+        if (bodies_[i].body) SyncBody(static_cast<int32_t>(i), forStep);
+    if (liveJoints_ > 0 || jointsDirty_) {
+        jointsDirty_ = false;
+        for (JointEntry& j : joints_)
+            if (j.joint) SyncJoint(j);
+    }
+    if (writeOrderDirty_) RebuildWriteOrder();
+    retiredShapes_.clear();
+}
+
+// ---- colliders ----
+
+void BulletWorld::SyncCollider(int32_t slot, bool forStep) {
+    ColliderEntry& e = colliders_[slot];
+    const Collider& c = *e.collider;
+    const Transform& t = c.transform();
+    ShapeParams p;
+    c.ReadShape(p);
+    bool refile = e.needsResolve || !e.filed || !(p == e.params) || c.isTrigger() != e.trigger ||
+                  ClampLayer(c.sceneObject().layer()) != e.layer || t.parent() != e.parent;
+    uint32_t version = t.version();
+    if (!refile && version != e.seenVersion && t.lossyScale() != e.scale) refile = true;
+    if (refile) {
+        Unfile(slot);
+        File(slot);
+        return;
+    }
+    if (version == e.seenVersion) return;
+    e.seenVersion = version;
+    if (e.standalone()) {
+        e.object->setWorldTransform(ColliderWorldPose(c));
+        // Triggers stay active, so the step refreshes their bounds itself.
+        if (!forStep || !e.trigger) world_->updateSingleAabb(e.object.get());
+    } else if (e.body >= 0) {
+        BodyEntry& b = bodies_[e.body];
+        const SceneObject& bodyObject = b.body->sceneObject();
+        if (&c.sceneObject() != &bodyObject && !NearlyEqual(RelativePose(c, bodyObject), e.local))
+            b.shapeDirty = true;
+    }
+}
+
+void BulletWorld::File(int32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    Collider& c = *e.collider;
+    const Transform& t = c.transform();
+    c.ReadShape(e.params);
+    e.trigger = c.isTrigger();
+    e.layer = ClampLayer(c.sceneObject().layer());
+    e.parent = t.parent();
+    e.scale = t.lossyScale();
+    e.seenVersion = t.version();
+    e.needsResolve = false;
+    RigidBody* rb = c.attachedRigidbody();
+    e.body = rb && rb->world_ == this ? rb->physicsSlot_ : -1;
+    e.bodySerial = e.body >= 0 ? bodies_[e.body].serial : 0;
+    if (e.shape) retiredShapes_.push_back(std::move(e.shape));
+    e.shape = BuildShape(e.params, e.scale);
+    if (e.trigger || e.body < 0) {
+        if (!e.object) e.object = std::make_unique<btCollisionObject>();
+        btCollisionObject& o = *e.object;
+        o.setCollisionShape(e.shape.get());
+        if (e.trigger) {
+            o.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o.forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            o.forceActivationState(ISLAND_SLEEPING);
+        }
+        o.setUserIndex(slot);
+        o.setUserIndex2(static_cast<int>(e.bodySerial));
+        o.setUserIndex3(e.trigger ? kTrigger : kStaticSolid);
+        btTransform pose = ColliderWorldPose(c);
+        o.setWorldTransform(pose);
+        o.setInterpolationWorldTransform(pose);
+        world_->addCollisionObject(&o, LayerBit(e.layer), static_cast<int>(layerMatrix_[e.layer]));
+    } else {
+        bodies_[e.body].solids.push_back(slot);
+        bodies_[e.body].shapeDirty = true;
+    }
+    e.filed = true;
+}
+
+void BulletWorld::Unfile(int32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    if (!e.filed) return;
+    if (e.standalone()) {
+        world_->removeCollisionObject(e.object.get());
+    } else if (e.body >= 0) {
+        BodyEntry& b = bodies_[e.body];
+        b.solids.erase(std::remove(b.solids.begin(), b.solids.end(), slot), b.solids.end());
+        b.shapeDirty = true;
+    }
+    e.filed = false;
+}
+
+void BulletWorld::RefreshFilters() {
+    filtersDirty_ = false;
+    for (ColliderEntry& e : colliders_) {
+        if (!e.collider || !e.standalone()) continue;
+        world_->removeCollisionObject(e.object.get());
+        world_->addCollisionObject(e.object.get(), LayerBit(e.layer),
+                                   static_cast<int>(layerMatrix_[e.layer]));
+    }
+    for (BodyEntry& b : bodies_)
+        if (b.body) b.shapeDirty = true;
+}
+
+// ---- bodies ----
+
+void BulletWorld::RemoveBodyFromWorld(BodyEntry& b) {
+    RemoveJointsOf(static_cast<int32_t>(&b - bodies_.data()), false);
+    world_->removeRigidBody(b.rb.get());
+    b.inWorld = false;
+    b.wasActive = false;
+    writeOrderDirty_ = true;
+}
+
+void BulletWorld::SyncBody(int32_t slot, bool forStep) {
+    BodyEntry& b = bodies_[slot];
+    RigidBody& r = *b.body;
+    const SceneObject& o = r.sceneObject();
+    btRigidBody& rb = *b.rb;
+    if (!o.activeInHierarchy()) {
+        if (b.inWorld) RemoveBodyFromWorld(b);
+        if (b.shapeDirty) rb.setCollisionShape(shapelessShape_.get());  // parts may be retired
+        return;
+    }
+    bool reAdd = !b.inWorld || b.shapeDirty || r.isKinematic() != b.kinematic;
+    if (reAdd && b.inWorld) {
+        world_->removeRigidBody(&rb);  // constraints stay: the body is back before the step
+        b.inWorld = false;
+    }
+    if (b.shapeDirty) RebuildBodyShape(b);
+    if (reAdd || r.mass() != b.mass || r.useGravity() != b.useGravity ||
+        r.sleepThreshold != b.sleepThreshold) {
+        b.kinematic = r.isKinematic();
+        b.mass = r.mass();
+        b.useGravity = r.useGravity();
+        b.sleepThreshold = r.sleepThreshold;
+        ConfigureBody(b);
+    }
+    if (!b.inWorld) {
+        btTransform pose = ObjectPose(o) * b.frame;
+        rb.setWorldTransform(pose);
+        rb.setInterpolationWorldTransform(pose);
+        world_->addRigidBody(&rb, b.group, b.mask);
+        b.inWorld = true;
+        b.seenVersion = o.transform().version();
+        writeOrderDirty_ = true;
+        jointsDirty_ = true;
+        return;
+    }
+    uint32_t version = o.transform().version();
+    if (version == b.seenVersion) return;
+    b.seenVersion = version;
+    if (o.transform().parent() != b.parent) writeOrderDirty_ = true;  // re-parented
+    btTransform pose = ObjectPose(o) * b.frame;
+    rb.setWorldTransform(pose);
+    if (b.kinematic) {
+        // The step derives the kinematic velocity from the last step's pose to this one.
+        if (!forStep) world_->updateSingleAabb(&rb);
+    } else {
+        rb.setInterpolationWorldTransform(pose);
+        rb.activate();
+        world_->updateSingleAabb(&rb);
+    }
+}
+
+void BulletWorld::RebuildBodyShape(BodyEntry& b) {
+    b.shapeDirty = false;
+    const SceneObject& o = b.body->sceneObject();
+    std::sort(b.solids.begin(), b.solids.end(),
+              [this](int32_t x, int32_t y) { return colliders_[x].serial < colliders_[y].serial; });
+    if (b.compound) retiredShapes_.push_back(std::move(b.compound));
+    int group = 0, mask = 0;
+    btVector3 centroid(0, 0, 0);
+    for (int32_t s : b.solids) {
+        ColliderEntry& e = colliders_[s];
+        e.local = RelativePose(*e.collider, o);
+        group |= LayerBit(e.layer);
+        mask |= static_cast<int>(layerMatrix_[e.layer]);
+        centroid += e.local.getOrigin();
+    }
+    const size_t n = b.solids.size();
+    if (n == 0) {
+        b.frame.setIdentity();
+        b.rb->setCollisionShape(shapelessShape_.get());
+    } else if (n == 1) {
+        b.frame = colliders_[b.solids[0]].local;
+        b.rb->setCollisionShape(colliders_[b.solids[0]].shape.get());
+    } else {
+        centroid /= static_cast<btScalar>(n);
+        b.frame = btTransform(btQuaternion::getIdentity(), centroid);
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(n));
+        btTransform toFrame = b.frame.inverse();
+        for (int32_t s : b.solids)
+            b.compound->addChildShape(toFrame * colliders_[s].local, colliders_[s].shape.get());
+        b.rb->setCollisionShape(b.compound.get());
+    }
+    b.group = n ? group : 0;
+    b.mask = n ? mask : 0;
+}
+
+void BulletWorld::ConfigureBody(BodyEntry& b) {
+    btRigidBody& rb = *b.rb;
+    const bool shapeless = b.solids.empty();
+    int flags = rb.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (b.kinematic) {
+        rb.setMassProps(0, btVector3(0, 0, 0));
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (shapeless)
+            inertia.setValue(0.1f * b.mass, 0.1f * b.mass, 0.1f * b.mass);  // a 1 m ball
+        else
+            rb.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
+        rb.setMassProps(b.mass, inertia);
+        rb.forceActivationState(b.sleepThreshold > 0 ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        rb.setDeactivationTime(0);
+        // Mass-normalised energy e = v²/2 (and I/m ≈ 0.1 m² for the angular part).
+        float e = std::max(b.sleepThreshold, 0.f);
+        rb.setSleepingThresholds(std::sqrt(2 * e), std::sqrt(20 * e));
+    }
+    if (shapeless) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rb.setCollisionFlags(flags);  // after setMassProps, which marks massless bodies static
+    rb.updateInertiaTensor();
+    rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.setGravity(b.useGravity && !b.kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
+    rb.setDamping(0, 0);
+    b.kind = shapeless ? kShapeless : b.kinematic ? kKinematicSolid : kDynamicSolid;
+    rb.setUserIndex3(b.kind);
+}
+
+void BulletWorld::RebuildWriteOrder() {
+    writeOrderDirty_ = false;
+    writeOrder_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyEntry& b = bodies_[i];
+        if (!b.body || !b.inWorld) continue;
+        b.depth = 0;
+        b.parent = b.body->transform().parent();
+        for (const Transform* t = b.body->transform().parent(); t; t = t->parent()) ++b.depth;
+        writeOrder_.push_back(static_cast<int32_t>(i));
+    }
+    // Parents before children: writing a parent moves its children's transforms.
+    std::sort(writeOrder_.begin(), writeOrder_.end(), [this](int32_t x, int32_t y) {
+        const BodyEntry &a = bodies_[x], &b = bodies_[y];
+        return a.depth != b.depth ? a.depth < b.depth : a.serial < b.serial;
+    });
+}
+
+// ---- joints ----
+
+void BulletWorld::SyncJoint(JointEntry& j) {
+    CharacterJoint& cj = *j.joint;
+    RigidBody* connected = cj.connectedBody.get();
+    if (j.constraint) {
+        bool same = j.connected == connected && j.anchor == cj.anchor && j.axis == cj.axis &&
+                    j.swingAxis == cj.swingAxis && j.twist == cj.twistLimit &&
+                    j.swing1 == cj.swing1Limit && j.swing2 == cj.swing2Limit;
+        if (!same) DestroyConstraint(j);
+    }
+    if (j.constraint) {
+        bool ready = bodies_[j.bodyA].inWorld && (j.bodyB < 0 || bodies_[j.bodyB].inWorld);
+        if (ready && !j.inWorld) {
+            world_->addConstraint(j.constraint.get(), true);
+            j.inWorld = true;
+        } else if (!ready && j.inWorld) {
+            world_->removeConstraint(j.constraint.get());
+            j.inWorld = false;
+        }
+        return;
+    }
+    if (!connected && j.lostConnection) return;  // a limb torn off stays loose
+    j.lostConnection = false;
+    RigidBody* self = cj.GetComponent<RigidBody>();
+    if (!self || self->physicsSlot_ < 0 || !bodies_[self->physicsSlot_].inWorld) return;
+    if (connected == self) {
+        Log::Error("CharacterJoint on '{}': connected to its own body", cj.name());
+        cj.connectedBody.Reset();
+        connected = nullptr;
+    }
+    if (connected && (connected->physicsSlot_ < 0 || !bodies_[connected->physicsSlot_].inWorld))
+        return;
+    BodyEntry& a = bodies_[self->physicsSlot_];
+    const Transform& t = cj.transform();
+    quat rot = t.rotation();
+    vec3 twist = Normalized(rot * cj.axis);
+    if (twist == vec3(0)) twist = Right(rot);
+    vec3 swing = rot * cj.swingAxis;
+    swing -= twist * glm::dot(twist, swing);
+    swing = Normalized(swing);
+    if (swing == vec3(0)) {
+        vec3 helper = std::abs(twist.y) < 0.9f ? vec3(0, 1, 0) : vec3(1, 0, 0);
+        swing = Normalized(helper - twist * glm::dot(twist, helper));
+    }
+    vec3 third = glm::cross(twist, swing);
+    btMatrix3x3 basis(twist.x, swing.x, third.x, twist.y, swing.y, third.y, twist.z, swing.z,
+                      third.z);
+    btTransform anchor(basis, ToBt(t.TransformPoint(cj.anchor)));
+    btTransform frameA = a.rb->getWorldTransform().inverse() * anchor;
+    auto rad = [](float degrees) {
+        return std::clamp(std::isfinite(degrees) ? degrees : 0.f, 0.f, 180.f) * kDeg2Rad;
+    };
+    if (connected) {
+        BodyEntry& b = bodies_[connected->physicsSlot_];
+        btTransform frameB = b.rb->getWorldTransform().inverse() * anchor;
+        j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, *b.rb, frameA, frameB);
+        j.bodyB = connected->physicsSlot_;
+        j.serialB = b.serial;
+    } else {
+        j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, frameA);
+        j.constraint->setFrames(frameA, anchor);  // the world side: the anchor as it is now
+        j.bodyB = -1;
+        j.serialB = 0;
+    }
+    // Bullet's swing span 1 is about the frame's z axis, span 2 about its y (the swing axis).
+    j.constraint->setLimit(rad(cj.swing2Limit), rad(cj.swing1Limit), rad(cj.twistLimit));
+    j.bodyA = self->physicsSlot_;
+    j.serialA = a.serial;
+    j.connected = connected;
+    j.anchor = cj.anchor;
+    j.axis = cj.axis;
+    j.swingAxis = cj.swingAxis;
+    j.twist = cj.twistLimit;
+    j.swing1 = cj.swing1Limit;
+    j.swing2 = cj.swing2Limit;
+    world_->addConstraint(j.constraint.get(), true);
+    j.inWorld = true;
+}
+
+}  // namespace platform::physics_detail
