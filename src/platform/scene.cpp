@@ -184,14 +184,7 @@ void Scene::Destroy(Object& target, float delay) {
     }
     if (auto* o = dynamic_cast<SceneObject*>(&target)) {
         if (o->destroyQueued_) return;
-        struct Mark {
-            static void Run(SceneObject& s) {
-                s.destroyQueued_ = true;
-                for (auto& c : s.components_) c->destroyQueued_ = true;
-                for (Transform* t : s.transform().children()) Run(t->sceneObject());
-            }
-        };
-        Mark::Run(*o);
+        MarkDestroyQueued(*o);
     } else if (auto* c = dynamic_cast<Component*>(&target)) {
         if (c->destroyQueued_) return;
         if (c == &c->sceneObject().transform()) {
@@ -202,6 +195,12 @@ void Scene::Destroy(Object& target, float delay) {
         c->destroyQueued_ = true;
     }
     destroyQueue_.push_back(Ref<Object>(&target));
+}
+
+void Scene::MarkDestroyQueued(SceneObject& obj) {
+    obj.destroyQueued_ = true;
+    for (auto& c : obj.components_) c->destroyQueued_ = true;
+    for (Transform* t : obj.transform().children()) MarkDestroyQueued(t->sceneObject());
 }
 
 void Scene::DestroyImmediate(Object& target) {
@@ -260,10 +259,7 @@ void Scene::DeleteTree(SceneObject& obj) {
 }
 
 void Scene::DestroyObjectNow(SceneObject& obj) {
-    if (!obj.destroyQueued_) {
-        obj.destroyQueued_ = true;
-        for (auto& c : obj.components_) c->destroyQueued_ = true;
-    }
+    MarkDestroyQueued(obj);
     Ref<SceneObject> keep(&obj);
     DisableTree(obj);
     CallOnDestroyTree(obj);

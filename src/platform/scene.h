@@ -80,6 +80,8 @@ private:
     void ApplyBehaviourState(Behaviour& b, bool objectActive);
     void AwakeObject(SceneObject& obj);
     void DestroyObjectNow(SceneObject& obj);
+    /// Marks the object, its components and its whole subtree as going.
+    static void MarkDestroyQueued(SceneObject& obj);
     void DestroyComponentNow(Component& c);
     void DisableTree(SceneObject& obj);
     void CallOnDestroyTree(SceneObject& obj);

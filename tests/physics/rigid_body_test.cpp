@@ -87,6 +87,31 @@ TEST_F(RigidBodies, KinematicCanBeSwitchedMidFlight) {
     EXPECT_GT(stone.transform().position().y, 29.99f);
 }
 
+class FreezeRotation : public RigidBodies, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FreezeRotation, KeepsAPushedPostUprightUnlessGameCodeTurnsIt) {
+    const bool frozen = GetParam();
+    Ground();
+    SceneObject& post = Box("post", {0, 1, 0}, {0.4f, 2, 0.4f});
+    RigidBody& rb = Body(post);
+    rb.freezeRotation = frozen;
+    world.Step(10);
+    rb.AddTorque({0, 0, 3}, ForceMode::Impulse);
+    rb.SetAngularVelocity(rb.angularVelocity() + vec3(1, 0, 0));
+    world.StepSeconds(2);
+    float tilt = Angle(post.transform().rotation(), Identity());
+    if (frozen) {
+        EXPECT_LT(tilt, 0.01f);
+        post.transform().SetRotation(Euler(0, 45, 0));
+        world.Step(5);
+        EXPECT_NEAR(post.transform().eulerAngles().y, 45, 0.01f) << "a teleport still turns it";
+    } else {
+        EXPECT_GT(tilt, 45.f) << "toppled";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, FreezeRotation, ::testing::Bool());
+
 struct ForceCase {
     const char* name;
     ForceMode mode;

@@ -200,7 +200,7 @@ TEST_F(TriggerContacts, HandlersMayDestroyAndAddBodiesDuringDelivery) {
     zone.AddComponent<Smash>();
     SceneObject& a = Box("a", {1, 0, 0});
     Log(a);
-    Box("b", {-1, 0, 0});
+    Body(Box("b", {-1, 0, 0}), true);  // its body goes in the middle of the delivery
     world.Step(3);
     // Each smashed box leaves with its exit while it can still be named; a dies before its
     // own side of the enter is delivered, so it hears nothing.

@@ -10,6 +10,7 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace platform::physics_detail {
@@ -312,11 +313,6 @@ int32_t BulletWorld::ColliderSlotOf(const btCollisionObject* o, int childIndex) 
             return b.solids[childIndex];
     }
     return -1;
-}
-
-Collider* BulletWorld::ColliderOf(const btCollisionObject* o, int childIndex) const {
-    int32_t slot = ColliderSlotOf(o, childIndex);
-    return slot >= 0 ? colliders_[slot].collider : nullptr;
 }
 
 }  // namespace platform::physics_detail

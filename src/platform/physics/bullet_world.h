@@ -102,7 +102,7 @@ struct BodyEntry {
     bool useGravity = true;
     float mass = 1;
     float sleepThreshold = -1;
-    int kind = kShapeless;
+    bool freezeRotation = false;
     int group = 0, mask = 0;
     int depth = 0;
     const void* parent = nullptr;  // the body object's parent when the write order was made
@@ -115,8 +115,7 @@ struct JointEntry {
     CharacterJoint* joint = nullptr;  // null: free slot
     std::unique_ptr<btConeTwistConstraint> constraint;
     bool inWorld = false;
-    int32_t bodyA = -1, bodyB = -1;  // body slots the constraint was built for
-    uint32_t serialA = 0, serialB = 0;
+    int32_t bodyA = -1, bodyB = -1;   // body slots the constraint was built for
     const void* connected = nullptr;  // the connected RigidBody when built
     bool lostConnection = false;      // its connected body was destroyed: not rebuilt to the world
     vec3 anchor{0}, axis{0}, swingAxis{0};
@@ -168,7 +167,6 @@ public:
     void SetGravity(vec3 g);
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
-    uint32_t layerMask(int layer) const { return layerMatrix_[ClampLayer(layer)]; }
     static int ClampLayer(int layer) { return layer >= 0 && layer < 32 ? layer : 0; }
     bool JointConnected(int32_t slot) const { return slot >= 0 && joints_[slot].inWorld; }
 
@@ -186,15 +184,10 @@ public:
 
     BodyEntry& body(int32_t slot) { return bodies_[slot]; }
     const ColliderEntry& collider(int32_t slot) const { return colliders_[slot]; }
-    /// The collider behind a collision object (and a compound child index), or nullptr.
-    Collider* ColliderOf(const btCollisionObject* o, int childIndex) const;
+    /// The collider slot behind a collision object (and a compound child index), or -1.
     int32_t ColliderSlotOf(const btCollisionObject* o, int childIndex) const;
-    btDiscreteDynamicsWorld& world() { return *world_; }
-    size_t liveCount() const { return liveColliders_ + liveBodies_ + liveJoints_; }
 
 private:
-    friend struct OverlapFilter;
-
     // registration helpers
     void MarkSubtreeColliders(SceneObject& root);
     void RemoveJointsOf(int32_t bodySlot, bool destroy);

@@ -29,14 +29,16 @@ void BulletWorld::ApplyForces(float dt) {
         btRigidBody& rb = *b.rb;
         if (pushed) {
             btVector3 v = rb.getLinearVelocity() + ToBt(r.force_) * (rb.getInvMass() * dt);
-            btVector3 w = rb.getAngularVelocity() +
-                          rb.getInvInertiaTensorWorld() * ToBt(r.torque_ * dt + r.angularImpulse_) +
-                          ToBt(r.angularAcceleration_ * dt);
             rb.setLinearVelocity(v);
-            rb.setAngularVelocity(w);
+            if (!b.freezeRotation)
+                rb.setAngularVelocity(rb.getAngularVelocity() +
+                                      rb.getInvInertiaTensorWorld() *
+                                          ToBt(r.torque_ * dt + r.angularImpulse_) +
+                                      ToBt(r.angularAcceleration_ * dt));
             rb.activate();
             r.force_ = r.torque_ = r.angularImpulse_ = r.angularAcceleration_ = vec3(0);
         }
+        if (b.freezeRotation) rb.setAngularVelocity(btVector3(0, 0, 0));  // set by game code
         if (!rb.isActive()) continue;
         if (r.drag > 0) rb.setLinearVelocity(rb.getLinearVelocity() * (1 / (1 + r.drag * dt)));
         if (r.angularDrag > 0)

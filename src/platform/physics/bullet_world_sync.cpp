@@ -218,11 +218,12 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
     }
     if (b.shapeDirty) RebuildBodyShape(b);
     if (reAdd || r.mass() != b.mass || r.useGravity() != b.useGravity ||
-        r.sleepThreshold != b.sleepThreshold) {
+        r.sleepThreshold != b.sleepThreshold || r.freezeRotation != b.freezeRotation) {
         b.kinematic = r.isKinematic();
         b.mass = r.mass();
         b.useGravity = r.useGravity();
         b.sleepThreshold = r.sleepThreshold;
+        b.freezeRotation = r.freezeRotation;
         ConfigureBody(b);
     }
     if (!b.inWorld) {
@@ -316,8 +317,9 @@ void BulletWorld::ConfigureBody(BodyEntry& b) {
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(b.useGravity && !b.kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
     rb.setDamping(0, 0);
-    b.kind = shapeless ? kShapeless : b.kinematic ? kKinematicSolid : kDynamicSolid;
-    rb.setUserIndex3(b.kind);
+    rb.setAngularFactor(b.freezeRotation ? 0 : 1);
+    if (b.freezeRotation) rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setUserIndex3(shapeless ? kShapeless : b.kinematic ? kKinematicSolid : kDynamicSolid);
 }
 
 void BulletWorld::RebuildWriteOrder() {
@@ -396,17 +398,14 @@ void BulletWorld::SyncJoint(JointEntry& j) {
         btTransform frameB = b.rb->getWorldTransform().inverse() * anchor;
         j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, *b.rb, frameA, frameB);
         j.bodyB = connected->physicsSlot_;
-        j.serialB = b.serial;
     } else {
         j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, frameA);
         j.constraint->setFrames(frameA, anchor);  // the world side: the anchor as it is now
         j.bodyB = -1;
-        j.serialB = 0;
     }
     // Bullet's swing span 1 is about the frame's z axis, span 2 about its y (the swing axis).
     j.constraint->setLimit(rad(cj.swing2Limit), rad(cj.swing1Limit), rad(cj.twistLimit));
     j.bodyA = self->physicsSlot_;
-    j.serialA = a.serial;
     j.connected = connected;
     j.anchor = cj.anchor;
     j.axis = cj.axis;

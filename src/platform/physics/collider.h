@@ -33,6 +33,7 @@ public:
 
     /// Centre of the shape in the object's local space.
     vec3 center{0};
+    /// A trigger reports overlaps and stops nothing.
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
     /// The body this collider moves with: on its object or the nearest parent, else nullptr.
@@ -40,7 +41,9 @@ public:
     /// World-space bounds of the shape as placed now.
     virtual Bounds bounds() const = 0;
 
+    /// Registration with the physics world (taking part from the next fixed step or query).
     void OnEnable() override;
+    /// Unregistration; its overlaps end with exit events.
     void OnDisable() override;
 
 protected:
@@ -68,6 +71,7 @@ private:
 
 class SphereCollider : public Collider {
 public:
+    /// Radius in local units, scaled by the largest axis of the lossy scale.
     float radius = 0.5f;
     Bounds bounds() const override;
 
@@ -77,6 +81,7 @@ private:
 
 class CapsuleCollider : public Collider {
 public:
+    /// Radius in local units, scaled by the larger of the two cross axes.
     float radius = 0.5f;
     /// Full height including both caps.
     float height = 2.f;

@@ -23,14 +23,17 @@ class RigidBody : public Component {
 public:
     ~RigidBody() override;
 
+    /// Kilograms.
     float mass() const { return mass_; }
     /// Non-positive or non-finite masses are refused with a log line.
     void SetMass(float m);
     bool isKinematic() const { return isKinematic_; }
     /// Switching to kinematic stops the body where it is; switching back starts it at rest.
     void SetKinematic(bool kinematic);
+    /// Whether the world's gravity pulls the body.
     bool useGravity() const { return useGravity_; }
     void SetUseGravity(bool g);
+    /// Metres per second in world space.
     vec3 velocity() const;
     void SetVelocity(vec3 v);
     /// Radians per second about the world axes.
@@ -41,13 +44,19 @@ public:
     float angularDrag = 0.05f;
     /// Mass-normalised kinetic energy below which the body may fall asleep; 0 keeps it awake.
     float sleepThreshold = 0.005f;
+    /// The simulation does not turn the body (a character's root stays upright); game code
+    /// still may.
+    bool freezeRotation = false;
 
     /// World position of the centre of mass (the middle of its colliders).
     vec3 worldCenterOfMass() const;
+    /// At rest and taken out of the simulation until something touches or pushes it.
     bool IsSleeping() const;
     void WakeUp();
 
+    /// A push through the centre of mass; kinematic bodies ignore it.
     void AddForce(vec3 force, ForceMode mode = ForceMode::Force);
+    /// A turn about the centre of mass, in world axes; kinematic bodies ignore it.
     void AddTorque(vec3 torque, ForceMode mode = ForceMode::Force);
     /// The standard explosion: pushes away from `position`, falling off linearly to nothing at
     /// `radius` (0: no falloff), with the push point lowered by `upwardsModifier` so the body

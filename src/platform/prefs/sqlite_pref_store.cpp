@@ -113,7 +113,10 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::TryOpen(
     if (auto f = singleText("PRAGMA integrity_check", text)) return f;
     if (text != "ok") return OpenFailure{SQLITE_CORRUPT, "integrity check: " + text};
     if (auto f = singleText("PRAGMA journal_mode=WAL", text)) return f;
-    if (text != "wal") return OpenFailure{SQLITE_ERROR, "journal mode is " + text + ", not wal"};
+    // A file system without shared memory keeps the rollback journal: slower, still safe.
+    if (text != "wal")
+        Log::Warning("Prefs: {} keeps the {} journal; WAL is not available there", path.string(),
+                     text);
     const char* sync =
         options.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     if (sqlite3_exec(db, sync, nullptr, nullptr, nullptr) != SQLITE_OK) return error(sync);
@@ -153,11 +156,19 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const fs::path& path, Opt
         Log::Error("Prefs: cannot create the database {}: {}", path.string(), why);
         return nullptr;
     }
-    // Another process holding the database is no reason to move it away from that process.
-    int primary = failure->code & 0xff;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-        Log::Error("Prefs: the database {} is in use elsewhere: {}", path.string(), why);
-        return nullptr;
+    // A database held by another process, or a machine short of memory or disk, says nothing
+    // about the file: moving it aside would hide a player's progress for no reason.
+    switch (failure->code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT:
+            Log::Error("Prefs: the database {} cannot be opened now: {}", path.string(), why);
+            return nullptr;
+        default:
+            break;
     }
     const fs::path aside = AsidePath(path, UtcStamp());
     if (FileStatus moved = Files::Move(path, aside); !moved) {

@@ -25,7 +25,8 @@ public:
     /// Opens or creates the database. A file that cannot be opened or fails
     /// PRAGMA integrity_check is moved aside under a name with the time (its journal with it),
     /// a fresh database is started, and the error log names both paths. None (after an error
-    /// log) when not even a fresh database can be made there.
+    /// log) when not even a fresh database can be made there, or when the failure lies with
+    /// the machine rather than the file (locked elsewhere, out of memory or disk, I/O error).
     static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& path,
                                                  Options options);
     static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& path) {
