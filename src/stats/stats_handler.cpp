@@ -6,12 +6,21 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdint>
 
 namespace Vardo::Stats {
 
 using namespace platform;
+
+namespace {
+/// One decimal place, halves rounded away from zero (12.25 gives 12.3).
+std::string OneDecimal(float v) {
+    return fmt::format("{:.1f}", std::round(static_cast<double>(v) * 10) / 10);
+}
+}  // namespace
 
 // ---- StatUnit ----
 
@@ -68,7 +77,7 @@ void StatsHandler::StatUnit::UpdatePurchaseUI() {
 
 std::string StatsHandler::StatUnit::Number(float shown) const {
     return isUsingUnitText ? Vardo::Helpers::NumberExtensions::ToUnitString(shown)
-                           : fmt::format("{:.1f}", shown);
+                           : OneDecimal(shown);
 }
 
 void StatsHandler::StatUnit::SetText(const Stat& s) {

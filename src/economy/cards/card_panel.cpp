@@ -11,11 +11,17 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace Vardo::Cards {
 
 using namespace platform;
 
 namespace {
+/// One decimal place, halves rounded away from zero (12.25 gives 12.3).
+std::string OneDecimal(float v) {
+    return fmt::format("{:.1f}", std::round(static_cast<double>(v) * 10) / 10);
+}
 void SetActive(const Ref<SceneObject>& o, bool active) {
     if (o) o->SetActive(active);
 }
@@ -50,7 +56,7 @@ void CardPanel::Stat::Set(const Card& card) const {
             return;
     }
     valueText->SetText(isUsingUnitText ? Vardo::Helpers::NumberExtensions::ToUnitString(value)
-                                       : fmt::format("{:.1f}", value));
+                                       : OneDecimal(value));
 }
 
 CardPanel* CardPanel::GetInstance() {
