@@ -172,12 +172,6 @@ TapCombatScene BuildTapCombat(Scene& s) {
     Model(s, "Eyes", Mesh::BevelCube, Color::Hex(0x1B2233), vec3(0, 0.45f, -0.52f), vec3(0.7f, 0.16f, 0.1f),
           &enemyObj.transform());
 
-    SceneObject& playerObj = s.CreateObject("TapPlayer");
-    PlayerBehaviour& player = playerObj.AddComponent<PlayerBehaviour>();
-    player.baseDamage = 5;
-    player.cam = &cam;
-    out.player = &player;
-
     // canvas
     Canvas& canvas = CreateUICanvas(s, "Canvas");
     out.canvas = &canvas;
@@ -202,6 +196,13 @@ TapCombatScene BuildTapCombat(Scene& s) {
     if (out.screens.openButton)
         Place(*out.screens.openButton->sceneObject().rectTransform(), vec2(0.5f, 0), vec2(0, 60),
               vec2(900, 380));
+
+    // after the screens: the collection has loaded the equipped cards by its first frame
+    SceneObject& playerObj = s.CreateObject("TapPlayer");
+    PlayerBehaviour& player = playerObj.AddComponent<PlayerBehaviour>();
+    player.baseDamage = 5;
+    player.cam = &cam;
+    out.player = &player;
 
     SceneObject& popUps = s.CreateObject("PopUps");
     popUps.AddComponent<PopUpManager>().damagePopup = PopUpTemplate();
