@@ -34,7 +34,8 @@ void PlayerBehaviour::Update() {
     if (!Physics::Raycast(cam->ScreenPointToRay(Input::mousePosition()), hit, kTapDistance,
                           1u << enemyLayer))
         return;
-    EnemyBehaviour* enemy = hit.collider ? hit.collider->GetComponentInParent<EnemyBehaviour>() : nullptr;
+    EnemyBehaviour* enemy =
+        hit.collider ? hit.collider->GetComponentInParent<EnemyBehaviour>() : nullptr;
     if (!enemy) {
         Log::Error("PlayerBehaviour: '{}' is on the Enemy layer without an EnemyBehaviour",
                    hit.collider ? hit.collider->name() : std::string("?"));

@@ -8,8 +8,8 @@
 
 namespace Vardo::Stats {
 
-Stat::Stat(std::string name_, std::string description_, platform::Sprite icon_,
-           int32_t maxLevel_, float baseValue_, float ceilValue_, StatTypes statType_)
+Stat::Stat(std::string name_, std::string description_, platform::Sprite icon_, int32_t maxLevel_,
+           float baseValue_, float ceilValue_, StatTypes statType_)
     : statType(statType_),
       baseValue(baseValue_),
       ceilValue(ceilValue_),
@@ -21,8 +21,7 @@ Stat::Stat(std::string name_, std::string description_, platform::Sprite icon_,
 float Stat::ValueAt(int32_t n) const {
     // a ratio over 0 levels has no meaning; such a stat is taken as fully grown
     if (maxLevel <= 0) return ceilValue;
-    const float ratio =
-        std::clamp(static_cast<float>(n) / static_cast<float>(maxLevel), 0.f, 1.f);
+    const float ratio = std::clamp(static_cast<float>(n) / static_cast<float>(maxLevel), 0.f, 1.f);
     return baseValue + (ceilValue - baseValue) * ratio;
 }
 
@@ -45,6 +44,8 @@ void Stat::Upgrade() {
     Save();
 }
 
-void Stat::Save() const { SaveLoadManager::SetStat(StatTypesName(statType), level); }
+void Stat::Save() const {
+    SaveLoadManager::SetStat(StatTypesName(statType), level);
+}
 
 }  // namespace Vardo::Stats

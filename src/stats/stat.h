@@ -3,8 +3,8 @@
 // from `baseValue` at level 0 to `ceilValue` at `maxLevel` and stays there. Stat objects are
 // shared (std::shared_ptr) between the catalogue, the shop tiles and every reader, so a level
 // raised through one is seen by all.
-#include "stats/stat_types.h"
 #include "platform/ui/sprite.h"
+#include "stats/stat_types.h"
 
 #include <cstdint>
 #include <memory>

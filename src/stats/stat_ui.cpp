@@ -2,13 +2,13 @@
 
 #include "economy/currency/currencies_handler.h"
 #include "helpers/number_extensions.h"
-#include "stats/stats_handler.h"
-#include "ui/hold_button.h"
 #include "platform/animation/animator.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
+#include "stats/stats_handler.h"
+#include "ui/hold_button.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The purchase tile of one stat: icon, name, description, level, price, the value now and
 // after the next purchase, and a buy button (ordinary or press-and-hold).
-#include "stats/stat.h"
 #include "platform/core.h"
+#include "stats/stat.h"
 
 #include <vector>
 

@@ -101,8 +101,8 @@ void StatsHandler::Awake() {
     Instance = this;
     for (size_t i = 0; i < stats.size(); ++i) {
         if (stats[i].id != static_cast<int32_t>(i))
-            Log::Warning("StatsHandler: unit {} is authored with id {}; purchases follow the id",
-                         i, stats[i].id);
+            Log::Warning("StatsHandler: unit {} is authored with id {}; purchases follow the id", i,
+                         stats[i].id);
         stats[i].Init(*this);
     }
 }

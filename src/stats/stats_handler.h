@@ -4,9 +4,9 @@
 // stat's stored level and raises the price of the next purchase. A unit's purchase count and
 // price live only as long as the scene; the stat's level is stored.
 #include "persistence/currency_types.h"
+#include "platform/core.h"
 #include "stats/stat.h"
 #include "stats/stats_db.h"
-#include "platform/core.h"
 
 #include <memory>
 #include <string>

@@ -26,7 +26,9 @@ void InfoPanel::ShowPanel(int i, int from, int to) {
     if (panel) panel->SetActive(true);
 }
 
-void InfoPanel::OnTutorialStarted() { Close(); }
+void InfoPanel::OnTutorialStarted() {
+    Close();
+}
 
 void InfoPanel::Close() {
     if (panel) panel->SetActive(false);

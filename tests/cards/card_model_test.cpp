@@ -7,13 +7,11 @@ namespace {
 /// A scene with a bare collection controller (default copy table), for the level rule.
 class CardModel : public ::testing::Test {
 protected:
-    CardModel() {
-        handler = &world.Create("Cards").AddComponent<CardsHandler>();
-    }
+    CardModel() { handler = &world.Create("Cards").AddComponent<CardsHandler>(); }
     CardPtr Make(CardRarity rarity, int level, int copies, std::vector<float> damage = {5, 7, 9}) {
         auto c = std::make_shared<Card>("Card", "A card", rarity, CardStatType::damage,
-                                        std::move(damage), std::vector<float>{1}, std::vector<float>{},
-                                        2.f, 3.f, Sprite());
+                                        std::move(damage), std::vector<float>{1},
+                                        std::vector<float>{}, 2.f, 3.f, Sprite());
         c->Load(Card::SaveUnit(0, copies, level));
         return c;
     }
@@ -46,7 +44,8 @@ TEST_F(CardModel, LockedOnlyWhenNeverObtained) {
         int level, copies;
         bool locked;
     };
-    for (const Case& c : {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, false}, Case{3, 7, false}}) {
+    for (const Case& c :
+         {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, false}, Case{3, 7, false}}) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", copies " << c.copies);
         EXPECT_EQ(Make(CardRarity::Rare, c.level, c.copies)->IsLocked(), c.locked);
     }

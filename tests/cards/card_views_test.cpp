@@ -6,16 +6,15 @@ namespace {
 
 std::shared_ptr<CardDB> ViewCatalogue() {
     std::vector<CardPtr> cards;
-    cards.push_back(std::make_shared<Card>("Blade", "Sharp.", CardRarity::Rare, CardStatType::damage,
-                                           std::vector<float>{1500, 1600}, std::vector<float>{},
-                                           std::vector<float>{}, 0, 0, Sprite()));
-    cards.push_back(std::make_shared<Card>("Wall", "Solid.", CardRarity::Epic, CardStatType::defence,
-                                           std::vector<float>{}, std::vector<float>{12.25f},
-                                           std::vector<float>{}, 0, 0, Sprite()));
-    cards.push_back(std::make_shared<Card>("Charm", "Lucky.", CardRarity::Common,
-                                           CardStatType::effect | CardStatType::count,
-                                           std::vector<float>{}, std::vector<float>{},
-                                           std::vector<float>{3}, 0, 0, Sprite()));
+    cards.push_back(std::make_shared<Card>(
+        "Blade", "Sharp.", CardRarity::Rare, CardStatType::damage, std::vector<float>{1500, 1600},
+        std::vector<float>{}, std::vector<float>{}, 0, 0, Sprite()));
+    cards.push_back(std::make_shared<Card>(
+        "Wall", "Solid.", CardRarity::Epic, CardStatType::defence, std::vector<float>{},
+        std::vector<float>{12.25f}, std::vector<float>{}, 0, 0, Sprite()));
+    cards.push_back(std::make_shared<Card>(
+        "Charm", "Lucky.", CardRarity::Common, CardStatType::effect | CardStatType::count,
+        std::vector<float>{}, std::vector<float>{}, std::vector<float>{3}, 0, 0, Sprite()));
     return std::make_shared<CardDB>(kName, std::move(cards));
 }
 
@@ -137,7 +136,8 @@ TEST_F(Views, TilesInThePurchasePanelShowOnlyTheCard) {
     c.cards().Purchase(0);
     c.RevealAll();
     ASSERT_EQ(c.cards().boughtCardHolder->childCount(), 1);
-    CardBehaviour* tile = c.cards().boughtCardHolder->GetChild(0)->sceneObject().GetComponent<CardBehaviour>();
+    CardBehaviour* tile =
+        c.cards().boughtCardHolder->GetChild(0)->sceneObject().GetComponent<CardBehaviour>();
     ASSERT_NE(tile, nullptr);
     EXPECT_FALSE(tile->lockCover->activeSelf());
     EXPECT_FALSE(tile->upgradeHodler->activeSelf());

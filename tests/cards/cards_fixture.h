@@ -36,9 +36,9 @@ inline std::shared_ptr<CardDB> MakeCatalogue(std::vector<CardRarity> rarities) {
     std::vector<CardPtr> cards;
     for (size_t i = 0; i < rarities.size(); ++i)
         cards.push_back(std::make_shared<Card>("C" + std::to_string(i), "", rarities[i],
-                                               CardStatType::damage,
-                                               std::vector<float>{10, 11, 12}, std::vector<float>{},
-                                               std::vector<float>{}, 0, 0, Sprite()));
+                                               CardStatType::damage, std::vector<float>{10, 11, 12},
+                                               std::vector<float>{}, std::vector<float>{}, 0, 0,
+                                               Sprite()));
     return std::make_shared<CardDB>(kName, std::move(cards));
 }
 
@@ -77,7 +77,9 @@ public:
     CardPtr card(int i) { return cards().GetCard(i); }
     CardBehaviour& view(int i) { return *cards().spawnedCards[static_cast<size_t>(i)]; }
     CardsHandler::EquipSlot& slot(int i) { return cards().equipSlots[static_cast<size_t>(i)]; }
-    void Gems(int64_t amount) { w.wallet->UpdateCurrency(amount, CurrencyTypes::Gem, false, false); }
+    void Gems(int64_t amount) {
+        w.wallet->UpdateCurrency(amount, CurrencyTypes::Gem, false, false);
+    }
 
     /// Lets the purchase sequence reveal its cards (real time) and stop at the close button.
     void RevealAll() {
@@ -95,10 +97,12 @@ public:
 };
 
 inline void SaveUnits(std::vector<Card::SaveUnit> units) {
-    Vardo::Helpers::SerializedList<Card::SaveUnit>(std::move(units)).Save(kName + SaveLoadManager::cardLevels);
+    Vardo::Helpers::SerializedList<Card::SaveUnit>(std::move(units))
+        .Save(kName + SaveLoadManager::cardLevels);
 }
 inline void SaveEquipped(std::vector<int> ids) {
-    Vardo::Helpers::SerializedList<int>(std::move(ids)).Save(kName + SaveLoadManager::equippedCards);
+    Vardo::Helpers::SerializedList<int>(std::move(ids))
+        .Save(kName + SaveLoadManager::equippedCards);
 }
 inline std::vector<int> SavedEquipped() {
     Vardo::Helpers::SerializedList<int> l;

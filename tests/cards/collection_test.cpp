@@ -50,8 +50,9 @@ TEST(Collection, PacksAreSoldOnlyWhenAffordableAndTheCoversFollowTheBalance) {
 }
 
 TEST(Collection, TheShopLevelExampleFromCounter45) {
-    CardsWorld c(Config(Commons(8)),
-                 [] { SaveLoadManager::SetCardCounter(kName + SaveLoadManager::boughtCards, 45, 0); });
+    CardsWorld c(Config(Commons(8)), [] {
+        SaveLoadManager::SetCardCounter(kName + SaveLoadManager::boughtCards, 45, 0);
+    });
     CardsHandler& h = c.cards();
     EXPECT_EQ(h.boughtCardCounterText->text, "45/50");
     c.Gems(900);
@@ -139,8 +140,9 @@ TEST(Collection, ThePickFollowsTheCurveAndStaysInsideTheCatalogue) {
 }
 
 TEST(Collection, AtTheTopShopLevelTheScreenShowsMaxAndThePanelKeepsWhatItCopied) {
-    CardsWorld c(Config(Commons(4)),
-                 [] { SaveLoadManager::SetCardCounter(kName + SaveLoadManager::boughtCards, 7, 11); });
+    CardsWorld c(Config(Commons(4)), [] {
+        SaveLoadManager::SetCardCounter(kName + SaveLoadManager::boughtCards, 7, 11);
+    });
     CardsHandler& h = c.cards();
     EXPECT_TRUE(h.IsShopLevelMaxedOut());
     EXPECT_EQ(h.levelText->text, "Level MAX");
@@ -187,8 +189,8 @@ TEST(Collection, ACardSavedInASlotLockedOnThisStartStaysUnderItsCover) {
 }
 
 TEST(Collection, PurchasesAndEquipsSurviveARestartOfTheEngine) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lootwave-cards-restart-" + std::to_string(::getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("lootwave-cards-restart-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     EngineConfig engine;
     engine.dataPath = dir.string();
@@ -213,7 +215,8 @@ TEST(Collection, PurchasesAndEquipsSurviveARestartOfTheEngine) {
     }
     {
         CardsWorld c(config, nullptr, engine);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(c.card(i)->GetSaveUnit(), before[static_cast<size_t>(i)]);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(c.card(i)->GetSaveUnit(), before[static_cast<size_t>(i)]);
         EXPECT_EQ(c.cards().boughtCardCounter, 10);
         EXPECT_TRUE(c.slot(0).IsEmpty());
         ASSERT_FALSE(c.slot(1).IsEmpty());

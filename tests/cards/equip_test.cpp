@@ -13,8 +13,7 @@ protected:
         c.slotUnlockLevels = {1, 1, 5};
         return c;
     }
-    Equip()
-        : c(ThreeSlots(), [] { SaveUnits({{0, 1, 0}, {1, 1, 0}, {2, 3, 1}, {3, 1, 0}}); }) {
+    Equip() : c(ThreeSlots(), [] { SaveUnits({{0, 1, 0}, {1, 1, 0}, {2, 3, 1}, {3, 1, 0}}); }) {
         c.cards().OnCardChanged.AddListener([this] { ++notifications; });
         c.screens.openButton->onClick.Invoke();  // the player is on the collection screen
         c.world.Step();
@@ -185,7 +184,10 @@ TEST_F(Equip, RemindersNeedAnEmptyUnlockedSlotAndAnOwnedUnequippedCard) {
 
     CardScreensConfig config = Config(Commons(2));
     config.slotUnlockLevels = {1, 1};
-    CardsWorld all(config, [] { SaveUnits({{0, 1, 0}, {1, 0, 0}}); SaveEquipped({0, -1}); });
+    CardsWorld all(config, [] {
+        SaveUnits({{0, 1, 0}, {1, 0, 0}});
+        SaveEquipped({0, -1});
+    });
     EXPECT_FALSE(all.cards().IsRemindable()) << "every owned card is equipped";
 
     all.cards().TriggerSlotRemind();

@@ -1,7 +1,7 @@
 // The press-and-hold button, driven through the pointer as a player presses it.
+#include "ui/hold_button.h"
 #include "platform/ui/ui.h"
 #include "support/test_world.h"
-#include "ui/hold_button.h"
 
 #include <gtest/gtest.h>
 

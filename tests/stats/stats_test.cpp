@@ -27,15 +27,15 @@ TEST(StatValue, GrowsLinearlyToTheCeilingAndStaysThere) {
         float want;
     };
     const Case cases[] = {
-        {1, 2, 10, 0, 1},   {1, 2, 10, 3, 1.3f}, {1, 2, 10, 10, 2}, {1, 2, 10, 12, 2},
-        {10, 5, 5, 1, 9},   // a falling stat
-        {1, 2, 10, -4, 1},  // below 0 counts as 0
-        {1, 4, 0, 0, 4},    // no levels to grow over: at the ceiling, not NaN
+        {1, 2, 10, 0, 1},  {1, 2, 10, 3, 1.3f}, {1, 2, 10, 10, 2},
+        {1, 2, 10, 12, 2}, {10, 5, 5, 1, 9},  // a falling stat
+        {1, 2, 10, -4, 1},                    // below 0 counts as 0
+        {1, 4, 0, 0, 4},                      // no levels to grow over: at the ceiling, not NaN
         {1, 4, -2, 3, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.base << ".." << c.ceil << " over " << c.maxLevel
-                                        << " at " << c.level);
+        SCOPED_TRACE(testing::Message()
+                     << c.base << ".." << c.ceil << " over " << c.maxLevel << " at " << c.level);
         Stat s("S", "", Sprite(), c.maxLevel, c.base, c.ceil, StatTypes::Defence);
         EXPECT_FLOAT_EQ(s.ValueAt(c.level), c.want);
     }
@@ -85,7 +85,8 @@ protected:
         bool noButton = false;
     };
 
-    void Build(std::vector<Unit> units, std::function<void(StatsHandler::StatUnit&)> tweak = nullptr) {
+    void Build(std::vector<Unit> units,
+               std::function<void(StatsHandler::StatUnit&)> tweak = nullptr) {
         w = wallet_test::BuildWalletScene(world.scene());
         Scene& s = world.scene();
         s.BeginBuild();
@@ -106,19 +107,24 @@ protected:
             tile.from = label("From");
             tile.to = label("To");
             tile.levelMaxedOut = &s.CreateUIObject("Maxed", &tileObj.transform());
-            tile.onPurchaseFXs.emplace_back(&s.CreateUIObject("Fx", &tileObj.transform()).AddComponent<ParticleEffect>());
+            tile.onPurchaseFXs.emplace_back(
+                &s.CreateUIObject("Fx", &tileObj.transform()).AddComponent<ParticleEffect>());
             if (u.hold) {
                 Image& img = CreateUIImage(s, "Hold", tileObj.transform(), vec2(300, 200));
                 img.sceneObject().AddComponent<EventTrigger>();
                 HoldButton& hb = img.sceneObject().AddComponent<HoldButton>();
                 hb.buttonValues.image = &img;
                 Ref<StatUI> t(&tile);
-                hb.onClick.AddListener([t] { if (t) t->Buy(); });
+                hb.onClick.AddListener([t] {
+                    if (t) t->Buy();
+                });
                 tile.holdButton = &hb;
             } else if (!u.noButton) {
                 Button& b = CreateUIButton(s, "Buy", tileObj.transform(), vec2(300, 200), "Buy");
                 Ref<StatUI> t(&tile);
-                b.onClick.AddListener([t] { if (t) t->Buy(); });
+                b.onClick.AddListener([t] {
+                    if (t) t->Buy();
+                });
                 tile.buyButton = &b;
             }
             tiles.push_back(&tile);
@@ -156,8 +162,8 @@ protected:
 };
 
 StatPtr MakeStat(StatTypes type, int maxLevel, float base = 1, float ceil = 2) {
-    return std::make_shared<Stat>(std::string(StatTypesName(type)), "desc", Sprite(), maxLevel, base,
-                                  ceil, type);
+    return std::make_shared<Stat>(std::string(StatTypesName(type)), "desc", Sprite(), maxLevel,
+                                  base, ceil, type);
 }
 
 TEST_F(Shop, PricesRiseByTheOffsetAndTheTileStopsAtTheMaximum) {

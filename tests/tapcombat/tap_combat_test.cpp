@@ -22,7 +22,8 @@ using testing_support::TestWorld;
 class TapCombat : public ::testing::Test {
 protected:
     void Build() {
-        world.LoadScene(1, "TapCombat", [this](Scene& s) { scene = content::cards::BuildTapCombat(s); });
+        world.LoadScene(1, "TapCombat",
+                        [this](Scene& s) { scene = content::cards::BuildTapCombat(s); });
         world.Step();
     }
     EnemyBehaviour& enemy() { return *scene.enemy; }
@@ -44,7 +45,9 @@ protected:
 TEST_F(TapCombat, ThreeTapsKillTheEnemyAndItsTenDiamondsArriveByFlight) {
     SaveLoadManager::SetStat("Attack", 10);  // Attack 1 to 3 over 20 levels: 2 at level 10
     Build();
-    ASSERT_FLOAT_EQ(Vardo::Stats::StatsHandler::GetInstance()->GetStatValue(Vardo::Stats::StatTypes::Attack), 2);
+    ASSERT_FLOAT_EQ(
+        Vardo::Stats::StatsHandler::GetInstance()->GetStatValue(Vardo::Stats::StatTypes::Attack),
+        2);
     EXPECT_FLOAT_EQ(enemy().hp, 30);
     TapEnemy();
     EXPECT_FLOAT_EQ(enemy().hp, 20);
@@ -55,10 +58,12 @@ TEST_F(TapCombat, ThreeTapsKillTheEnemyAndItsTenDiamondsArriveByFlight) {
     EXPECT_FLOAT_EQ(enemy().hp, 30) << "whole again at once";
     EXPECT_EQ(Diamonds(), 0) << "credited on arrival, not at the kill";
     std::vector<int64_t> seen;
-    world.StepUntil([&] {
-        if (seen.empty() || seen.back() != Diamonds()) seen.push_back(Diamonds());
-        return Diamonds() >= 10;
-    }, 5);
+    world.StepUntil(
+        [&] {
+            if (seen.empty() || seen.back() != Diamonds()) seen.push_back(Diamonds());
+            return Diamonds() >= 10;
+        },
+        5);
     EXPECT_EQ(Diamonds(), 10);
     EXPECT_GT(seen.size(), 2u) << "the balance rises in steps as the pieces land";
     EXPECT_EQ(SaveLoadManager::GetCurrency("Diamond"), 10);
@@ -121,7 +126,8 @@ TEST_F(TapCombat, TheCardScreensOpenFromTheirButtonAndCloseBackToPlay) {
     EXPECT_TRUE(scene.screens.statPage->activeSelf());
     EXPECT_FALSE(scene.screens.collectionPage->activeSelf());
     world.Step();  // the page's column is laid out in the frame
-    EXPECT_TRUE(world.engine().ui().IsReachable(*scene.screens.statBuyButtons[0]->GetComponent<Image>()))
+    EXPECT_TRUE(
+        world.engine().ui().IsReachable(*scene.screens.statBuyButtons[0]->GetComponent<Image>()))
         << "an affordable hold button";
     scene.screens.closeButton->onClick.Invoke();
     EXPECT_FALSE(scene.screens.hub->activeSelf());

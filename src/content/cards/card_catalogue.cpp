@@ -55,8 +55,8 @@ const Entry kEntries[] = {
     {"Swift Boots", "Run rings around them.", CardRarity::Uncommon,
      CardStatType::duration | CardStatType::coolDown, SpriteShape::Play, 0, 0, 0, 6, 10},
     {"Frost Bolt", "Slows whatever it hits.", CardRarity::Uncommon,
-     CardStatType::damage | CardStatType::effect | CardStatType::coolDown, SpriteShape::Star, 8,
-     0, 15, 0, 8},
+     CardStatType::damage | CardStatType::effect | CardStatType::coolDown, SpriteShape::Star, 8, 0,
+     15, 0, 8},
     {"Healing Heart", "Mends wounds between waves.", CardRarity::Uncommon, CardStatType::effect,
      SpriteShape::Heart, 0, 0, 12, 0, 0},
     {"Thunder Strike", "The sky answers.", CardRarity::Rare,
@@ -82,8 +82,8 @@ const Entry kEntries[] = {
     {"Crown of Ages", "Rule the arena.", CardRarity::Legendary,
      CardStatType::defence | CardStatType::effect, SpriteShape::Gem, 0, 45, 50, 0, 0},
     {"Star Heart", "Shines through every wave.", CardRarity::Legendary,
-     CardStatType::damage | CardStatType::defence | CardStatType::effect, SpriteShape::Heart,
-     40, 40, 40, 0, 0},
+     CardStatType::damage | CardStatType::defence | CardStatType::effect, SpriteShape::Heart, 40,
+     40, 40, 0, 0},
 };
 
 Sprite CardIcon(const Entry& e) {
@@ -123,10 +123,9 @@ Color RarityShade(CardRarity rarity) {
 std::shared_ptr<Vardo::Cards::CardDB> BuildCardCatalogue() {
     std::vector<CardPtr> cards;
     for (const Entry& e : kEntries)
-        cards.push_back(std::make_shared<Card>(e.name, e.description, e.rarity, e.stats,
-                                               Grow(e.damage, 0.15f), Grow(e.defence, 0.15f),
-                                               Grow(e.effect, 0.1f), e.duration, e.coolDown,
-                                               CardIcon(e)));
+        cards.push_back(std::make_shared<Card>(
+            e.name, e.description, e.rarity, e.stats, Grow(e.damage, 0.15f), Grow(e.defence, 0.15f),
+            Grow(e.effect, 0.1f), e.duration, e.coolDown, CardIcon(e)));
     return std::make_shared<Vardo::Cards::CardDB>(std::string(kCatalogueName), std::move(cards));
 }
 

@@ -48,13 +48,15 @@ void BuildCardPanel(Scene& s, SceneObject& host, CardScreens& out) {
     RectTransform& frame = CreateUIRect(s, "Frame", host.transform(), vec2(0));
     frame.StretchToParent();
     Backdrop(s, frame);
-    Image& window = Panel(s, frame, "Window", vec2(2600, 4200), vec2(0), Color::Hex(palette::kWindow));
+    Image& window =
+        Panel(s, frame, "Window", vec2(2600, 4200), vec2(0), Color::Hex(palette::kWindow));
     panel.anim = &UIAnimator(window.sceneObject(), ShowHideController());
     Transform& w = window.transform();
 
     for (int r = 0; r < Vardo::Cards::kCardRarityCount; ++r) {
         const CardRarity rarity = static_cast<CardRarity>(r);
-        Image& bg = Panel(s, w, "IconBg" + std::to_string(r), vec2(1000), vec2(0, 1350), RarityColor(rarity));
+        Image& bg = Panel(s, w, "IconBg" + std::to_string(r), vec2(1000), vec2(0, 1350),
+                          RarityColor(rarity));
         bg.raycastTarget = false;
         bg.sceneObject().SetActive(false);
         panel.iconBGs.emplace_back(&bg.sceneObject());
@@ -70,13 +72,14 @@ void BuildCardPanel(Scene& s, SceneObject& host, CardScreens& out) {
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     panel.icon = &icon;
-    Image& badge = CreateUIImage(s, "LevelBadge", w, vec2(260), UICircleSprite(), Color::Hex(palette::kWindowEdge));
+    Image& badge = CreateUIImage(s, "LevelBadge", w, vec2(260), UICircleSprite(),
+                                 Color::Hex(palette::kWindowEdge));
     badge.rectTransform()->SetAnchoredPosition(vec2(-480, 1800));
     badge.raycastTarget = false;
     panel.levelText = &Label(s, badge.transform(), "Level", vec2(220, 200), vec2(0), "1", 130);
     panel.nameText = &Label(s, w, "Name", vec2(1900, 220), vec2(0, 660), "", 140);
-    TextLabel& description = Label(s, w, "Description", vec2(2200, 260), vec2(0, 400), "", 95,
-                                   Color::Hex(0xC9D1E3));
+    TextLabel& description =
+        Label(s, w, "Description", vec2(2200, 260), vec2(0, 400), "", 95, Color::Hex(0xC9D1E3));
     description.wordWrap = true;
     panel.descriptionText = &description;
 
@@ -88,14 +91,17 @@ void BuildCardPanel(Scene& s, SceneObject& host, CardScreens& out) {
     column.spacing = vec2(0, 24);
     column.childAlignment = TextAlignment::UpperCenter;
     for (const StatRow& r : kRows) {
-        Image& row = CreateUIImage(s, r.label, rows, vec2(2100, 190), UIPillSprite(), Color::Hex(palette::kTile));
+        Image& row = CreateUIImage(s, r.label, rows, vec2(2100, 190), UIPillSprite(),
+                                   Color::Hex(palette::kTile));
         row.raycastTarget = false;
         Image& rowIcon = CreateUIImage(s, "Icon", row.transform(), vec2(150), RowIcon(r));
         Place(*rowIcon.rectTransform(), vec2(0, 0.5f), vec2(40, 0), vec2(150));
         rowIcon.raycastTarget = false;
-        TextLabel& name = Label(s, row.transform(), "Name", vec2(1000, 160), vec2(-250, 0), r.label, 95);
+        TextLabel& name =
+            Label(s, row.transform(), "Name", vec2(1000, 160), vec2(-250, 0), r.label, 95);
         name.alignment = TextAlignment::MiddleLeft;
-        TextLabel& value = Label(s, row.transform(), "Value", vec2(700, 160), vec2(600, 0), "", 105);
+        TextLabel& value =
+            Label(s, row.transform(), "Value", vec2(700, 160), vec2(600, 0), "", 105);
         value.alignment = TextAlignment::MiddleRight;
         CardPanel::Stat stat;
         stat.type = r.type;
@@ -117,7 +123,8 @@ void BuildCardPanel(Scene& s, SceneObject& host, CardScreens& out) {
     Label(s, full.transform(), "Text", vec2(1400, 130), vec2(0), "READY TO UPGRADE", 95);
     full.sceneObject().SetActive(false);
     panel.upgradeFullHolder = &full.sceneObject();
-    panel.upgradeCardCountText = &Label(s, progress, "Count", vec2(1000, 140), vec2(0, 150), "", 90);
+    panel.upgradeCardCountText =
+        &Label(s, progress, "Count", vec2(1000, 140), vec2(0, 150), "", 90);
     panel.upgradeFX = &Sparks(s, w, "UpgradeFx", Color::Hex(palette::kGold));
     panel.upgradeFX->transform().SetLocalPosition(vec3(0, 1350, 0));
 
@@ -147,7 +154,8 @@ void BuildCardPanel(Scene& s, SceneObject& host, CardScreens& out) {
     Button& close = BigButton(s, w, "Close", vec2(300, 300), vec2(0), Color::Hex(palette::kRed), "",
                               CloseIcon());
     Place(*close.sceneObject().rectTransform(), vec2(1, 1), vec2(60, 60), vec2(300, 300));
-    close.transform().Find("Icon")->sceneObject().rectTransform()->SetAnchors(vec2(0.5f), vec2(0.5f));
+    close.transform().Find("Icon")->sceneObject().rectTransform()->SetAnchors(vec2(0.5f),
+                                                                              vec2(0.5f));
     close.transform().Find("Icon")->sceneObject().rectTransform()->SetPivot(vec2(0.5f));
     close.transform().Find("Icon")->sceneObject().rectTransform()->SetAnchoredPosition(vec2(0));
     close.onClick.AddListener([p] {
@@ -169,11 +177,13 @@ void BuildInfoPanel(Scene& s, SceneObject& host, CardScreens& out) {
     RectTransform& panel = CreateUIRect(s, "Panel", host.transform(), vec2(0));
     panel.StretchToParent();
     Backdrop(s, panel);
-    Image& window = Panel(s, panel, "Window", vec2(2500, 1900), vec2(0), Color::Hex(palette::kWindow));
+    Image& window =
+        Panel(s, panel, "Window", vec2(2500, 1900), vec2(0), Color::Hex(palette::kWindow));
     window.sceneObject().AddComponent<TriggerOnEnable>().animator =
         &UIAnimator(window.sceneObject(), ShowHideController());
     Transform& w = window.transform();
-    info.labelText = &Label(s, w, "Label", vec2(2200, 260), vec2(0, 650), "", 160, Color::Hex(palette::kGold));
+    info.labelText =
+        &Label(s, w, "Label", vec2(2200, 260), vec2(0, 650), "", 160, Color::Hex(palette::kGold));
     TextLabel& description = Label(s, w, "Description", vec2(2200, 300), vec2(0, 350), "", 100);
     description.wordWrap = true;
     info.descriptionText = &description;
@@ -184,8 +194,8 @@ void BuildInfoPanel(Scene& s, SceneObject& host, CardScreens& out) {
     arrow.raycastTarget = false;
     info.levelToText = &Label(s, w, "To", vec2(800, 220), vec2(650, -50), "Level 2", 130,
                               Color::Hex(palette::kGreen));
-    Button& ok = BigButton(s, w, "Ok", vec2(900, 340), vec2(0, -600), Color::Hex(palette::kGreen), "OK",
-                           CheckIcon());
+    Button& ok = BigButton(s, w, "Ok", vec2(900, 340), vec2(0, -600), Color::Hex(palette::kGreen),
+                           "OK", CheckIcon());
     Ref<InfoPanel> ref(&info);
     ok.onClick.AddListener([ref] {
         if (ref) ref->Close();

@@ -23,11 +23,13 @@ Sprite Icon(const char* name, SpriteShape shape, Color color, Color detail = Col
 }  // namespace
 
 Sprite GemIcon() {
-    static Sprite s = Icon("cards/gem", SpriteShape::Gem, Color::Hex(0xFF4FA3), Color::Hex(0xFFB3D9));
+    static Sprite s =
+        Icon("cards/gem", SpriteShape::Gem, Color::Hex(0xFF4FA3), Color::Hex(0xFFB3D9));
     return s;
 }
 Sprite CoinIcon() {
-    static Sprite s = Icon("cards/coin", SpriteShape::Coin, Color::Hex(palette::kGold), Color::Hex(0xC98A00));
+    static Sprite s =
+        Icon("cards/coin", SpriteShape::Coin, Color::Hex(palette::kGold), Color::Hex(0xC98A00));
     return s;
 }
 Sprite LockIcon() {
@@ -35,11 +37,13 @@ Sprite LockIcon() {
     return s;
 }
 Sprite CardsIcon() {
-    static Sprite s = Icon("cards/cards", SpriteShape::Card, Color::Hex(0xFFFFFF), Color::Hex(palette::kBlue));
+    static Sprite s =
+        Icon("cards/cards", SpriteShape::Card, Color::Hex(0xFFFFFF), Color::Hex(palette::kBlue));
     return s;
 }
 Sprite UpArrowIcon() {
-    static Sprite s = Icon("cards/up", SpriteShape::Arrow, Color::Hex(palette::kGreen), Color(0, 0, 0, 0.25f), 90);
+    static Sprite s = Icon("cards/up", SpriteShape::Arrow, Color::Hex(palette::kGreen),
+                           Color(0, 0, 0, 0.25f), 90);
     return s;
 }
 Sprite CloseIcon() {
@@ -79,7 +83,8 @@ Button& BigButton(Scene& s, Transform& parent, std::string name, vec2 size, vec2
                   std::string label, Sprite icon) {
     Button& b = CreateUIButton(s, std::move(name), parent, size, std::move(label), color);
     b.sceneObject().rectTransform()->SetAnchoredPosition(pos);
-    TextLabel* text = b.sceneObject().transform().Find("Label")->sceneObject().GetComponent<TextLabel>();
+    TextLabel* text =
+        b.sceneObject().transform().Find("Label")->sceneObject().GetComponent<TextLabel>();
     text->shadowColor = Color(0, 0, 0, 0.6f);
     if (icon) {
         const float side = size.y * 0.7f;
@@ -93,7 +98,8 @@ Button& BigButton(Scene& s, Transform& parent, std::string name, vec2 size, vec2
 }
 
 Image& Backdrop(Scene& s, Transform& parent) {
-    Image& i = CreateUIImage(s, "Backdrop", parent, vec2(0), Sprite(), Color(0.02f, 0.03f, 0.08f, 0.78f));
+    Image& i =
+        CreateUIImage(s, "Backdrop", parent, vec2(0), Sprite(), Color(0.02f, 0.03f, 0.08f, 0.78f));
     i.rectTransform()->StretchToParent();
     return i;
 }

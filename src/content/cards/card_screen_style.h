@@ -68,7 +68,7 @@ platform::Slider& Bar(platform::Scene& s, platform::Transform& parent, std::stri
                       platform::vec2 size, platform::vec2 pos, platform::Color fill);
 
 /// A burst of sparks on a UI object, played by code (not on awake), on real time.
-platform::ParticleEffect& Sparks(platform::Scene& s, platform::Transform& parent,
-                                 std::string name, platform::Color color);
+platform::ParticleEffect& Sparks(platform::Scene& s, platform::Transform& parent, std::string name,
+                                 platform::Color color);
 
 }  // namespace content::cards

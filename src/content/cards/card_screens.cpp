@@ -57,7 +57,8 @@ CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensC
     cards.randomRange = config.randomRange;
     cards.maxBoughtCardPosition = config.maxBoughtCardPosition;
     // most picks near the centre, a few reaching the full spread
-    cards.randomCurve = AnimationCurve::FromPoints({{-1, -1}, {-0.5f, -0.2f}, {0, 0}, {0.5f, 0.2f}, {1, 1}});
+    cards.randomCurve =
+        AnimationCurve::FromPoints({{-1, -1}, {-0.5f, -0.2f}, {0, 0}, {0.5f, 0.2f}, {1, 1}});
     out.cards = &cards;
     StatsHandler& stats = systems.sceneObject().AddComponent<StatsHandler>(CurrencyTypes::Coins);
     stats.statsDB = config.stats ? config.stats : BuildStatCatalogue();

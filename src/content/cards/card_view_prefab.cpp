@@ -28,8 +28,9 @@ Prefab CardViewPrefab() {
         view.anim = &UIAnimator(tile, TileEnterController());
 
         for (int r = 0; r < Vardo::Cards::kCardRarityCount; ++r) {
-            Image& frame = CreateUIImage(s, "Rarity" + std::to_string(r), root.transform(), vec2(0),
-                                         UIRoundedSprite(), RarityColor(static_cast<CardRarity>(r)));
+            Image& frame =
+                CreateUIImage(s, "Rarity" + std::to_string(r), root.transform(), vec2(0),
+                              UIRoundedSprite(), RarityColor(static_cast<CardRarity>(r)));
             frame.rectTransform()->StretchToParent(12, 12, 12, 12);
             frame.raycastTarget = false;
             Image& inner = Panel(s, frame.transform(), "Inner", vec2(0), vec2(0),
@@ -56,10 +57,10 @@ Prefab CardViewPrefab() {
 
         RectTransform& progress = CreateUIRect(s, "Progress", root.transform(), vec2(560, 130));
         Place(progress, vec2(0.5f, 0), vec2(0, 40), vec2(560, 130));
-        Slider& bar = Bar(s, progress, "Bar", vec2(430, 110), vec2(-55, 0), Color::Hex(palette::kBlue));
+        Slider& bar =
+            Bar(s, progress, "Bar", vec2(430, 110), vec2(-55, 0), Color::Hex(palette::kBlue));
         view.upgradeSlider = &bar;
-        view.upgradeText =
-            &Label(s, bar.transform(), "Count", vec2(400, 100), vec2(0), "0/2", 80);
+        view.upgradeText = &Label(s, bar.transform(), "Count", vec2(400, 100), vec2(0), "0/2", 80);
         Image& ready = CreateUIImage(s, "Ready", progress, vec2(120), UpArrowIcon());
         ready.rectTransform()->SetAnchoredPosition(vec2(220, 0));
         ready.raycastTarget = false;
@@ -71,8 +72,8 @@ Prefab CardViewPrefab() {
         view.normalUpgrade = &normal.sceneObject();
         view.upgradeHodler = &progress.sceneObject();
 
-        Image& equipped = CreateUIImage(s, "Equipped", root.transform(), vec2(170), UICircleSprite(),
-                                        Color::Hex(palette::kGreen));
+        Image& equipped = CreateUIImage(s, "Equipped", root.transform(), vec2(170),
+                                        UICircleSprite(), Color::Hex(palette::kGreen));
         Place(*equipped.rectTransform(), vec2(1, 1), vec2(20, 20), vec2(170));
         equipped.raycastTarget = false;
         Image& tick = CreateUIImage(s, "Tick", equipped.transform(), vec2(110), CheckIcon());

@@ -44,13 +44,14 @@ void BuildSlot(Scene& s, Transform& row, int index, int unlockLevel, int slotCou
         bg.sceneObject().SetActive(false);
         slot.bgs.emplace_back(&bg.sceneObject());
     }
-    Image& icon = CreateUIImage(s, "Icon", button.transform(), vec2(380), Sprite(), Color(1, 1, 1, 0));
+    Image& icon =
+        CreateUIImage(s, "Icon", button.transform(), vec2(380), Sprite(), Color(1, 1, 1, 0));
     icon.rectTransform()->SetAnchoredPosition(vec2(0, 50));
     icon.preserveAspect = true;
     icon.raycastTarget = false;
     slot.icon = &icon;
-    Image& plate = CreateUIImage(s, "LevelPlate", button.transform(), vec2(440, 150), UIPillSprite(),
-                                 Color::Hex(palette::kWindowEdge, 0.85f));
+    Image& plate = CreateUIImage(s, "LevelPlate", button.transform(), vec2(440, 150),
+                                 UIPillSprite(), Color::Hex(palette::kWindowEdge, 0.85f));
     Place(*plate.rectTransform(), vec2(0.5f, 0), vec2(0, 24), vec2(440, 150));
     plate.raycastTarget = false;
     slot.levelText = &Label(s, plate.transform(), "Level", vec2(400, 130), vec2(0), "Level 1", 90);
@@ -72,8 +73,9 @@ void BuildSlot(Scene& s, Transform& row, int index, int unlockLevel, int slotCou
 
 void BuildPackButton(Scene& s, Transform& row, int which, vec2 pos, int amount,
                      CardsHandler& handler, CardScreens& out) {
-    Button& b = BigButton(s, row, "Pack" + std::to_string(which), vec2(1300, 440), pos,
-                          Color::Hex(which == 1 ? palette::kBlue : palette::kOrange), "", GemIcon());
+    Button& b =
+        BigButton(s, row, "Pack" + std::to_string(which), vec2(1300, 440), pos,
+                  Color::Hex(which == 1 ? palette::kBlue : palette::kOrange), "", GemIcon());
     TextLabel* price = b.transform().Find("Label")->sceneObject().GetComponent<TextLabel>();
     price->rectTransform()->StretchToParent(400, 60, 170, 20);
     Label(s, b.transform(), "Amount", vec2(900, 150), vec2(130, 120),
@@ -124,7 +126,8 @@ void BuildCollectionPage(Scene& s, Transform& page, CardsHandler& handler,
     Place(slots, vec2(0.5f, 1), vec2(0, -330), vec2(2800, kSlot.y));
     const int slotCount = static_cast<int>(config.slotUnlockLevels.size());
     for (int i = 0; i < slotCount; ++i)
-        BuildSlot(s, slots, i, config.slotUnlockLevels[static_cast<size_t>(i)], slotCount, handler, out);
+        BuildSlot(s, slots, i, config.slotUnlockLevels[static_cast<size_t>(i)], slotCount, handler,
+                  out);
 
     // collection grid
     ScrollView& scroll = CreateUIScrollView(s, "Collection", page, vec2(0));
@@ -174,11 +177,13 @@ void BuildPurchasePanel(Scene& s, Transform& overlay, CardsHandler& handler, Car
     RectTransform& panel = CreateUIRect(s, "PurchasePanel", overlay, vec2(0));
     panel.StretchToParent();
     Backdrop(s, panel);
-    Image& window = Panel(s, panel, "Window", vec2(2800, 3900), vec2(0), Color::Hex(palette::kWindow));
+    Image& window =
+        Panel(s, panel, "Window", vec2(2800, 3900), vec2(0), Color::Hex(palette::kWindow));
     handler.cardBuyAnim = &UIAnimator(window.sceneObject(), ShowHideController());
     Label(s, window.transform(), "Title", vec2(2000, 260), vec2(0, 1700), "NEW CARDS", 190,
           Color::Hex(palette::kGold));
-    TextLabel& level = Label(s, window.transform(), "Level", vec2(700, 200), vec2(-950, 1400), "Level 1", 110);
+    TextLabel& level =
+        Label(s, window.transform(), "Level", vec2(700, 200), vec2(-950, 1400), "Level 1", 110);
     Slider& bar = Bar(s, window.transform(), "Bar", vec2(1700, 130), vec2(300, 1400),
                       Color::Hex(palette::kGreen));
     TextLabel& count = Label(s, bar.transform(), "Count", vec2(1200, 120), vec2(0), "0 / 50", 95);

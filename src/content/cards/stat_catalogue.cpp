@@ -23,8 +23,8 @@ Sprite StatIcon(const char* name, SpriteShape shape, unsigned rgb) {
 
 std::shared_ptr<Vardo::Stats::StatsDB> BuildStatCatalogue() {
     auto attack = std::make_shared<Stat>("Attack", "Every tap hits harder.",
-                                         StatIcon("Attack", SpriteShape::Sword, 0xFF5A4E), 20,
-                                         1.f, 3.f, StatTypes::Attack);
+                                         StatIcon("Attack", SpriteShape::Sword, 0xFF5A4E), 20, 1.f,
+                                         3.f, StatTypes::Attack);
     auto defence = std::make_shared<Stat>("Defence", "Shrugs off more of each blow.",
                                           StatIcon("Defence", SpriteShape::Shield, 0x3D8BFF), 20,
                                           10.f, 50.f, StatTypes::Defence);

@@ -34,7 +34,8 @@ Sprite ButtonSprite(const char* name, unsigned rgb) {
 
 /// A press-and-hold buy button with a coin icon and the price as its "Label" child.
 SceneObject& HoldBuyButton(Scene& s, Transform& parent, StatUI& ui) {
-    Image& image = CreateUIImage(s, "HoldBuy", parent, kBuy, ButtonSprite("stats/buy", palette::kGreen));
+    Image& image =
+        CreateUIImage(s, "HoldBuy", parent, kBuy, ButtonSprite("stats/buy", palette::kGreen));
     Place(*image.rectTransform(), vec2(1, 0.5f), vec2(-60, -170), kBuy);
     image.sceneObject().AddComponent<EventTrigger>();
     HoldButton& hold = image.sceneObject().AddComponent<HoldButton>();
@@ -56,7 +57,8 @@ SceneObject& HoldBuyButton(Scene& s, Transform& parent, StatUI& ui) {
 }
 
 SceneObject& PlainBuyButton(Scene& s, Transform& parent, StatUI& ui) {
-    Button& b = BigButton(s, parent, "Buy", kBuy, vec2(0), Color::Hex(palette::kGreen), "0", CoinIcon());
+    Button& b =
+        BigButton(s, parent, "Buy", kBuy, vec2(0), Color::Hex(palette::kGreen), "0", CoinIcon());
     Place(*b.sceneObject().rectTransform(), vec2(1, 0.5f), vec2(-60, -170), kBuy);
     Ref<StatUI> tile(&ui);
     b.onClick.AddListener([tile] {
@@ -84,15 +86,18 @@ void BuildStatPage(Scene& s, Transform& page, StatsHandler& handler, CardScreens
         StatUI& ui = tile.sceneObject().AddComponent<StatUI>();
         Transform& t = tile.transform();
 
-        Image& iconBg = CreateUIImage(s, "IconBg", t, vec2(620), UIRoundedSprite(), Color::Hex(palette::kTile));
+        Image& iconBg =
+            CreateUIImage(s, "IconBg", t, vec2(620), UIRoundedSprite(), Color::Hex(palette::kTile));
         Place(*iconBg.rectTransform(), vec2(0, 0.5f), vec2(70, 120), vec2(620));
         iconBg.raycastTarget = false;
         Image& icon = CreateUIImage(s, "Icon", iconBg.transform(), vec2(460), Sprite());
         icon.preserveAspect = true;
         icon.raycastTarget = false;
         ui.icon = &icon;
-        ui.onPurchaseAnimators.emplace_back(&UIAnimator(iconBg.sceneObject(), PurchaseController()));
-        ui.onPurchaseFXs.emplace_back(&Sparks(s, iconBg.transform(), "PurchaseFx", Color::Hex(palette::kGold)));
+        ui.onPurchaseAnimators.emplace_back(
+            &UIAnimator(iconBg.sceneObject(), PurchaseController()));
+        ui.onPurchaseFXs.emplace_back(
+            &Sparks(s, iconBg.transform(), "PurchaseFx", Color::Hex(palette::kGold)));
 
         TextLabel& title = Label(s, t, "Name", vec2(1200, 200), vec2(-50, 400), "", 150);
         title.alignment = TextAlignment::MiddleLeft;
@@ -110,16 +115,19 @@ void BuildStatPage(Scene& s, Transform& page, StatsHandler& handler, CardScreens
         arrow.rectTransform()->SetLocalEulerAngles(vec3(0, 0, -90));
         arrow.rectTransform()->SetAnchoredPosition(vec2(320, 0));
         arrow.raycastTarget = false;
-        TextLabel& to = Label(s, t, "To", vec2(560, 200), vec2(700, 0), "", 140, Color::Hex(palette::kGreen));
+        TextLabel& to =
+            Label(s, t, "To", vec2(560, 200), vec2(700, 0), "", 140, Color::Hex(palette::kGreen));
         ui.from = &from;
         ui.to = &to;
 
         SceneObject& buy = e.holdToBuy ? HoldBuyButton(s, t, ui) : PlainBuyButton(s, t, ui);
         out.statBuyButtons.emplace_back(&buy);
 
-        Image& maxed = CreateUIImage(s, "Maxed", t, kBuy, UIRoundedSprite(), Color::Hex(palette::kGold));
+        Image& maxed =
+            CreateUIImage(s, "Maxed", t, kBuy, UIRoundedSprite(), Color::Hex(palette::kGold));
         Place(*maxed.rectTransform(), vec2(1, 0.5f), vec2(-60, -170), kBuy);
-        Label(s, maxed.transform(), "Text", vec2(700, 260), vec2(0), "MAX", 170, Color::Hex(palette::kWindowEdge));
+        Label(s, maxed.transform(), "Text", vec2(700, 260), vec2(0), "MAX", 170,
+              Color::Hex(palette::kWindowEdge));
         maxed.sceneObject().SetActive(false);
         ui.levelMaxedOut = &maxed.sceneObject();
 

@@ -1,8 +1,8 @@
 #include "content/cards/tap_combat_scene.h"
 
+#include "content/cards/canvas_camera_fit.h"
 #include "content/cards/card_animations.h"
 #include "content/cards/card_screen_style.h"
-#include "content/cards/canvas_camera_fit.h"
 #include "economy/currency/currencies_handler.h"
 #include "enemies/enemy_behaviour.h"
 #include "enemies/player_behaviour.h"
@@ -108,9 +108,11 @@ CurrenciesHandler& BuildWallet(Scene& s, Canvas& canvas, Camera& cam, Camera& ca
         Sprite icon;
         Prefab piece;
     };
-    const Sprite diamond = Sprite::Create("wallet/diamond", SpriteShape::Diamond, Color::Hex(0x52E5FF));
+    const Sprite diamond =
+        Sprite::Create("wallet/diamond", SpriteShape::Diamond, Color::Hex(0x52E5FF));
     const Kind kinds[] = {
-        {CurrencyTypes::Coins, CoinIcon(), PieceOf("Coin", Mesh::Cylinder, Color::Hex(palette::kGold))},
+        {CurrencyTypes::Coins, CoinIcon(),
+         PieceOf("Coin", Mesh::Cylinder, Color::Hex(palette::kGold))},
         {CurrencyTypes::Gem, GemIcon(), PieceOf("Gem", Mesh::Sphere, Color::Hex(0xFF4FA3))},
         {CurrencyTypes::Diamond, diamond, PieceOf("Diamond", Mesh::Cube, Color::Hex(0x52E5FF))},
     };
@@ -128,7 +130,8 @@ CurrenciesHandler& BuildWallet(Scene& s, Canvas& canvas, Camera& cam, Camera& ca
         Image& icon = CreateUIImage(s, "Icon", pill.transform(), vec2(200), k.icon);
         Place(*icon.rectTransform(), vec2(0, 0.5f), vec2(10, 0), vec2(200));
         icon.raycastTarget = false;
-        TextLabel& amount = Label(s, pill.transform(), "Amount", vec2(560, 180), vec2(90, 0), "0", 120);
+        TextLabel& amount =
+            Label(s, pill.transform(), "Amount", vec2(560, 180), vec2(90, 0), "0", 120);
         c.amountText = &amount;
         c.iconTarget = &icon.transform();
         wallet.currencies.push_back(std::move(c));
@@ -154,8 +157,8 @@ TapCombatScene BuildTapCombat(Scene& s) {
     SceneObject& sun = s.CreateObject("Sun");
     sun.transform().SetEulerAngles(vec3(50, -30, 0));
     sun.AddComponent<Light>();
-    SceneObject& ground = Model(s, "Ground", Mesh::BevelCube, Color::Hex(0xE8C99A), vec3(0, -0.5f, 0),
-                                vec3(20, 1, 20));
+    SceneObject& ground = Model(s, "Ground", Mesh::BevelCube, Color::Hex(0xE8C99A),
+                                vec3(0, -0.5f, 0), vec3(20, 1, 20));
     ground.AddComponent<BoxCollider>();
 
     SceneObject& enemyObj = s.CreateObject("TapEnemy");
@@ -168,9 +171,10 @@ TapCombatScene BuildTapCombat(Scene& s) {
     EnemyBehaviour& enemy = enemyObj.AddComponent<EnemyBehaviour>();
     enemy.maxHp = 30;
     out.enemy = &enemy;
-    Model(s, "Body", Mesh::Capsule, Color::Hex(0xE8413A), vec3(0), vec3(1.2f, 1, 1.2f), &enemyObj.transform());
-    Model(s, "Eyes", Mesh::BevelCube, Color::Hex(0x1B2233), vec3(0, 0.45f, -0.52f), vec3(0.7f, 0.16f, 0.1f),
+    Model(s, "Body", Mesh::Capsule, Color::Hex(0xE8413A), vec3(0), vec3(1.2f, 1, 1.2f),
           &enemyObj.transform());
+    Model(s, "Eyes", Mesh::BevelCube, Color::Hex(0x1B2233), vec3(0, 0.45f, -0.52f),
+          vec3(0.7f, 0.16f, 0.1f), &enemyObj.transform());
 
     // canvas
     Canvas& canvas = CreateUICanvas(s, "Canvas");

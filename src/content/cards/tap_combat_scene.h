@@ -1,7 +1,8 @@
 #pragma once
 // The tap-combat prototype: tap the red enemy to hit it with the Attack stat; every kill pays
 // 10 diamonds that fly to their counter. The same scene carries a wallet and the card and stat
-// screens (to buy Attack and equip cards). The content engineer registers it in the scene list under a build index of their choice:
+// screens (to buy Attack and equip cards). The content engineer registers it in the scene list
+// under a build index of their choice:
 //
 //     sceneList.Register(index, "TapCombat", content::cards::BuildTapCombatScene);
 #include "platform/core.h"
@@ -32,6 +33,8 @@ struct TapCombatScene {
 /// Builds the scene's objects (the caller's scene build wakes them).
 TapCombatScene BuildTapCombat(platform::Scene& scene);
 /// The scene-list builder form.
-inline void BuildTapCombatScene(platform::Scene& scene) { BuildTapCombat(scene); }
+inline void BuildTapCombatScene(platform::Scene& scene) {
+    BuildTapCombat(scene);
+}
 
 }  // namespace content::cards

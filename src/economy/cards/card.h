@@ -126,6 +126,8 @@ private:
 using CardPtr = std::shared_ptr<Card>;
 
 /// Card::Equals on shared references.
-inline bool SameCard(const CardPtr& a, const CardPtr& b) { return Card::Equals(a.get(), b.get()); }
+inline bool SameCard(const CardPtr& a, const CardPtr& b) {
+    return Card::Equals(a.get(), b.get());
+}
 
 }  // namespace Vardo::Cards

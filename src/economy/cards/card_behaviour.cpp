@@ -71,7 +71,8 @@ void CardBehaviour::SetLocked(bool value) {
 void CardBehaviour::SetRareness(CardRarity rarity) {
     for (const Ref<SceneObject>& r : rarenesses) SetActive(r, false);
     const int i = static_cast<int>(rarity);
-    if (i >= 0 && i < static_cast<int>(rarenesses.size())) SetActive(rarenesses[static_cast<size_t>(i)], true);
+    if (i >= 0 && i < static_cast<int>(rarenesses.size()))
+        SetActive(rarenesses[static_cast<size_t>(i)], true);
 }
 
 void CardBehaviour::SetAsBought() {

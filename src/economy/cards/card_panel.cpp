@@ -26,7 +26,8 @@ void SetActive(const Ref<SceneObject>& o, bool active) {
     if (o) o->SetActive(active);
 }
 void SetShown(const std::vector<Ref<SceneObject>>& list, int i, bool active) {
-    if (i >= 0 && i < static_cast<int>(list.size())) SetActive(list[static_cast<size_t>(i)], active);
+    if (i >= 0 && i < static_cast<int>(list.size()))
+        SetActive(list[static_cast<size_t>(i)], active);
 }
 }  // namespace
 
@@ -112,7 +113,8 @@ void CardPanel::UpdateUI() {
             SetActive(upgradeFullHolder, false);
             if (upgradeCardCountText) upgradeCardCountText->SetText("");
         }
-        if (equipButton) equipButton->SetInteractable(_cardsHandler && _cardsHandler->IsThereSpace());
+        if (equipButton)
+            equipButton->SetInteractable(_cardsHandler && _cardsHandler->IsThereSpace());
     } else {
         if (equipButton) equipButton->SetInteractable(false);
         SetActive(upgradeHolder, false);

@@ -46,8 +46,7 @@ constexpr CardStatType operator&(CardStatType a, CardStatType b) {
 }
 /// True when every bit of `flags` is in `set`.
 constexpr bool HasAllFlags(CardStatType set, CardStatType flags) {
-    return (static_cast<int32_t>(set) & static_cast<int32_t>(flags)) ==
-           static_cast<int32_t>(flags);
+    return (static_cast<int32_t>(set) & static_cast<int32_t>(flags)) == static_cast<int32_t>(flags);
 }
 
 }  // namespace Vardo::Cards

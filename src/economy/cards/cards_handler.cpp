@@ -96,7 +96,9 @@ void CardsHandler::Start() {
     UpdateUI();
 }
 
-CardPtr CardsHandler::GetCard(int i) const { return cards ? cards->GetCard(i) : nullptr; }
+CardPtr CardsHandler::GetCard(int i) const {
+    return cards ? cards->GetCard(i) : nullptr;
+}
 
 int CardsHandler::GetNeededCard(const Card& card) const {
     if (neededCardCountsPerRarity.empty()) return 0;
@@ -183,17 +185,18 @@ void CardsHandler::Load() {
         }
         CardPtr card = cards->GetCard(id);
         if (!card) {
-            Log::Warning("CardsHandler: equip slot {} was saved with card {}, which the "
-                         "catalogue of {} cards lacks; the slot starts empty",
-                         j, id, n);
+            Log::Warning(
+                "CardsHandler: equip slot {} was saved with card {}, which the "
+                "catalogue of {} cards lacks; the slot starts empty",
+                j, id, n);
             slot.UnequipCard();
             continue;
         }
         slot.EquipCard(card, *this, false, false);
     }
 
-    watchedRewardedCount =
-        SaveLoadManager::GetCardWatchedRewardedCount(prefix + SaveLoadManager::watchedRewardedForCards);
+    watchedRewardedCount = SaveLoadManager::GetCardWatchedRewardedCount(
+        prefix + SaveLoadManager::watchedRewardedForCards);
 }
 
 void CardsHandler::Save() {
@@ -297,7 +300,8 @@ Sequence CardsHandler::PurchaseSequence(int count) {
         }
         if (!IsShopLevelMaxedOut()) {
             const float t = std::clamp(static_cast<float>(i) / static_cast<float>(count), 0.f, 1.f);
-            if (boughtCardPanelSlider) boughtCardPanelSlider->SetValue(oldPos + (newPos - oldPos) * t);
+            if (boughtCardPanelSlider)
+                boughtCardPanelSlider->SetValue(oldPos + (newPos - oldPos) * t);
             if (boughtCardPanelText)
                 boughtCardPanelText->SetText(fmt::format(
                     "{} / {}", static_cast<int>(static_cast<float>(start) + count * t) + 1,
@@ -338,7 +342,8 @@ void CardsHandler::AddCard(const std::vector<CardPtr>& picked) {
     for (const CardPtr& c : picked) {
         if (!c) continue;
         const int id = c->ID();
-        if (id >= 0 && id < static_cast<int>(spawnedCards.size()) && spawnedCards[static_cast<size_t>(id)])
+        if (id >= 0 && id < static_cast<int>(spawnedCards.size()) &&
+            spawnedCards[static_cast<size_t>(id)])
             spawnedCards[static_cast<size_t>(id)]->AddCard(1);
         else
             c->AddCard(1);
@@ -438,9 +443,9 @@ std::vector<CardPtr> CardsHandler::GetEquippedCards() const {
 }
 
 bool CardsHandler::IsRemindable() const {
-    const bool emptyUnlocked = std::any_of(equipSlots.begin(), equipSlots.end(), [](const EquipSlot& s) {
-        return !s.IsLocked() && s.IsEmpty();
-    });
+    const bool emptyUnlocked =
+        std::any_of(equipSlots.begin(), equipSlots.end(),
+                    [](const EquipSlot& s) { return !s.IsLocked() && s.IsEmpty(); });
     if (!emptyUnlocked || !cards) return false;
     return std::any_of(cards->cards().begin(), cards->cards().end(),
                        [](const CardPtr& c) { return c->IsOwned() && !c->IsEquipped; });

@@ -15,7 +15,8 @@ using namespace platform;
 namespace {
 void SetLevelHolderActive(const Ref<TextLabel>& levelText, bool active) {
     if (!levelText) return;
-    if (Transform* parent = levelText->transform().parent()) parent->sceneObject().SetActive(active);
+    if (Transform* parent = levelText->transform().parent())
+        parent->sceneObject().SetActive(active);
 }
 }  // namespace
 
