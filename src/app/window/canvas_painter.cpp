@@ -129,16 +129,23 @@ void CanvasPainter::PaintItem(UiPainter& painter, const UIDrawItem& item, ImVec2
 }
 
 void CanvasPainter::PaintText(UiPainter& painter, const UIDrawItem& item, ImVec2 min, ImVec2 max,
-                              float px) {
+                              float capPixels) {
     const platform::TextLabel* label = item.text;
-    if (!label || label->text.empty() || px < 1 || item.color.a <= 0) return;
-    const FontSet& fonts = painter.fonts();
-    ImFont* f = fonts.Pick(px);
+    if (!label || label->text.empty() || capPixels < 1 || item.color.a <= 0) return;
+    // A label's size is the height of its capitals; the font is drawn at the size whose 'H'
+    // is that tall, and lines are placed by their capitals, not by the font's line box.
+    ImFont* probe = painter.fonts().Pick(capPixels * 1.6f);
+    const ImFontGlyph* h = probe->FindGlyph('H');
+    const float capRatio = h && h->Y1 > h->Y0 ? (h->Y1 - h->Y0) / probe->FontSize : 0.63f;
+    float px = capPixels / capRatio;
+    ImFont* f = painter.fonts().Pick(px);
+    const ImFontGlyph* fh = f->FindGlyph('H');
+    const float capTopRatio = fh ? fh->Y0 / f->FontSize : 0.2f;  // line top to cap top
     const float boxW = std::max(1.f, max.x - min.x), boxH = std::max(1.f, max.y - min.y);
     const std::string& s = label->text;
 
     // Lines: split at '\n', wrapped at the box width when asked. Auto-size shrinks the text
-    // until it fits, within the label's bounds.
+    // until it fits, down to the label's minimum.
     auto layout = [&](float size) {
         lines_.clear();
         const char* p = s.data();
@@ -160,33 +167,33 @@ void CanvasPainter::PaintText(UiPainter& painter, const UIDrawItem& item, ImVec2
         }
         float widest = 0;
         for (const Line& l : lines_) widest = std::max(widest, l.width);
-        return vec2(widest, size * 1.15f * lines_.size());
+        const float cap = size * capRatio;
+        return vec2(widest, cap + (lines_.size() - 1) * size * 1.05f);
     };
     vec2 extent = layout(px);
     if (label->autoSize && (extent.x > boxW || extent.y > boxH)) {
         float k = std::min(boxW / std::max(extent.x, 1.f), boxH / std::max(extent.y, 1.f));
-        px = std::max(px * k * 0.98f, label->fontSizeMin * (px / std::max(label->fontSize, 1.f)));
+        float floor = label->fontSizeMin * (capPixels / std::max(label->fontSize, 1.f)) / capRatio;
+        px = std::max(px * k * 0.98f, floor);
         extent = layout(px);
     }
 
-    using A = platform::TextAlignment;
     const int col = static_cast<int>(label->alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(label->alignment) / 3;  // 0 upper, 1 middle, 2 lower
-    (void)A::UpperLeft;
-    const float lineH = px * 1.15f;
-    float y = row == 0 ? min.y : row == 1 ? (min.y + max.y - extent.y) * 0.5f : max.y - extent.y;
+    const float advance = px * 1.05f;
+    float capTop = row == 0 ? min.y : row == 1 ? (min.y + max.y - extent.y) * 0.5f : max.y - extent.y;
     const ImU32 color = ToImColor(V4(item.color));
     const Color sc = label->shadowColor, oc = label->outlineColor;
     const float alpha = item.color.a;
     const ImU32 shadow = ToImColor(vec4(sc.r, sc.g, sc.b, sc.a * alpha));
     const ImU32 outline = ToImColor(vec4(oc.r, oc.g, oc.b, oc.a * alpha));
-    const ImVec2 shadowOff(label->shadowOffset.x * px, -label->shadowOffset.y * px);
-    const float ow = std::max(1.f, label->outlineWidth * px);
+    const float cap = px * capRatio;
+    const ImVec2 shadowOff(label->shadowOffset.x * cap, -label->shadowOffset.y * cap);
+    const float ow = std::max(1.f, label->outlineWidth * cap);
     ImDrawList& dl = painter.drawList();
     for (const Line& l : lines_) {
         float x = col == 0 ? min.x : col == 1 ? (min.x + max.x - l.width) * 0.5f : max.x - l.width;
-        // Glyph boxes carry space above the capitals; centre the line on its cap height.
-        ImVec2 pos(x, y - (f->FontSize * (px / f->FontSize)) * 0.08f);
+        ImVec2 pos(x, capTop - capTopRatio * px);
         if (sc.a > 0) dl.AddText(f, px, ImVec2(pos.x + shadowOff.x, pos.y + shadowOff.y), shadow, l.begin, l.end);
         if (oc.a > 0)
             for (int k = 0; k < 8; ++k) {
@@ -195,7 +202,7 @@ void CanvasPainter::PaintText(UiPainter& painter, const UIDrawItem& item, ImVec2
                 dl.AddText(f, px, ImVec2(pos.x + dx[k] * ow, pos.y + dy[k] * ow), outline, l.begin, l.end);
             }
         dl.AddText(f, px, pos, color, l.begin, l.end);
-        y += lineH;
+        capTop += advance;
     }
 }
 
