@@ -134,9 +134,7 @@ void CanvasPainter::PaintText(UiPainter& painter, const UIDrawItem& item, ImVec2
     if (!label || label->text.empty() || capPixels < 1 || item.color.a <= 0) return;
     // A label's size is the height of its capitals; the font is drawn at the size whose 'H'
     // is that tall, and lines are placed by their capitals, not by the font's line box.
-    ImFont* probe = painter.fonts().Pick(capPixels * 1.6f);
-    const ImFontGlyph* h = probe->FindGlyph('H');
-    const float capRatio = h && h->Y1 > h->Y0 ? (h->Y1 - h->Y0) / probe->FontSize : 0.63f;
+    const float capRatio = FontSet::CapRatio(*painter.fonts().Pick(capPixels * 1.6f));
     float px = capPixels / capRatio;
     ImFont* f = painter.fonts().Pick(px);
     const ImFontGlyph* fh = f->FindGlyph('H');
