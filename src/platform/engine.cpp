@@ -4,9 +4,13 @@
 #include "platform/animation/animation_system.h"
 #include "platform/assert.h"
 #include "platform/audio/audio_system.h"
+#include "platform/files/files.h"
 #include "platform/haptics/haptics.h"
 #include "platform/navigation/nav_world.h"
 #include "platform/physics/physics_world.h"
+#include "platform/prefs/memory_pref_store.h"
+#include "platform/prefs/prefs.h"
+#include "platform/prefs/sqlite_pref_store.h"
 #include "platform/random.h"
 #include "platform/render/camera_system.h"
 #include "platform/render/render_world.h"
@@ -24,6 +28,20 @@ ApplicationState g_application;
 namespace {
 Engine* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
+
+std::unique_ptr<PrefStore> OpenPrefs(const EngineConfig& config) {
+    if (!config.dataPath.empty() && !config.memoryPrefs) {
+        const std::filesystem::path folder(config.dataPath);
+        std::unique_ptr<PrefStore> store;
+        if (FileStatus made = Files::CreateDirectories(folder); !made)
+            Log::Error("Prefs: {}", made.error);
+        else
+            store = SqlitePrefStore::Open(folder / "prefs.db");
+        if (store) return store;
+        Log::Error("Prefs: preferences are kept in memory for this run and will not be saved");
+    }
+    return std::make_unique<MemoryPrefStore>();
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
@@ -33,6 +51,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     detail::g_application = {};
     detail::g_application.headless = config_.headless;
     detail::g_application.persistentDataPath = config_.dataPath;
+    prefs_ = OpenPrefs(config_);
+    previousPrefs_ = Prefs::Bind(prefs_.get());
     Random::InitState(config_.seed);
     Haptics::Reset();
     Analytics::Reset();
@@ -57,6 +77,9 @@ Engine::~Engine() {
     animation_.reset();
     navigation_.reset();
     physics_.reset();
+    // Last: teardown (OnDestroy, OnApplicationQuit before it) may still write preferences.
+    Prefs::Bind(previousPrefs_);
+    prefs_.reset();
     g_current = previous_;
 }
 

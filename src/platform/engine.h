@@ -20,11 +20,15 @@ class UISystem;
 class CameraSystem;
 class RenderWorld;
 class AudioSystem;
+class PrefStore;
 
 struct EngineConfig {
     uint64_t seed = 1;
     /// The persistent data folder; empty leaves Application::persistentDataPath() unset.
+    /// When set, preferences live in prefs.db there.
     std::string dataPath;
+    /// Keep preferences in memory even when dataPath is set (nothing survives the engine).
+    bool memoryPrefs = false;
     /// True for tests and the bot; the window sets false.
     bool headless = true;
     int screenWidth = 1080;
@@ -69,12 +73,16 @@ public:
     /// The rendering data the front end draws (renderers, effects, numbers, debug lines).
     RenderWorld& render() { return *render_; }
     AudioSystem& audio() { return *audio_; }
+    /// The preference store; bound to the Prefs facade while this engine lives.
+    PrefStore& prefs() { return *prefs_; }
     const EngineConfig& config() const { return config_; }
 
 private:
     void UnloadScene();
 
     EngineConfig config_;
+    std::unique_ptr<PrefStore> prefs_;
+    PrefStore* previousPrefs_ = nullptr;
     SceneList sceneList_;
     InputState input_;
     SequenceScheduler sequences_;

@@ -10,6 +10,40 @@
 
 namespace platform {
 
+namespace {
+// Size classes of 64 bytes up to 8 KiB; bigger frames use the heap directly. Blocks are kept
+// for reuse for the life of the process (main thread only, like every sequence).
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 128;
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_free[kClasses] = {};
+
+std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    if (FreeBlock* b = g_free[c]) {
+        g_free[c] = b->next;
+        return b;
+    }
+    return ::operator new(c * kGranule);
+}
+
+void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = g_free[c];
+    g_free[c] = b;
+}
+
 void Sequence::promise_type::unhandled_exception() {
     try {
         throw;

@@ -10,6 +10,7 @@
 #include "platform/object.h"
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -40,6 +41,10 @@ public:
         }
         void return_void() {}
         void unhandled_exception();
+        // Coroutine frames come from a free list of size classes, so that starting sequences in
+        // steady play does not touch the heap once the classes are warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -254,3 +254,23 @@ TEST(Messages, AHandlerMayDestroyItsOwnObjectAtOnce) {
     EXPECT_EQ(after, 0);
 }
 }  // namespace
+
+namespace {
+TEST(Actions, RunInOrderAndStopWhenAListenerDestroysTheirOwner) {
+    std::vector<int> order;
+    Action a;
+    a.AddListener([&] { order.push_back(1); });
+    a += [&] { order.push_back(2); };
+    a.Invoke();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+
+    auto owned = std::make_unique<Action>();
+    Action* raw = owned.get();
+    int later = 0;
+    raw->AddListener([&] { owned.reset(); });
+    raw->AddListener([&] { ++later; });
+    raw->Invoke();
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(owned, nullptr);
+}
+}  // namespace

@@ -5,6 +5,8 @@
 #include "persistence/currency_types.h"
 #include "platform/animation/animation_curve.h"
 #include "platform/core.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 
 #include <cstdint>
@@ -13,12 +15,10 @@
 #include <vector>
 
 namespace platform {
-class Image;
 class Camera;
 class Canvas;
 class TextLabel;
 class Animator;
-class RigidBody;
 }  // namespace platform
 
 class CurrenciesHandler : public platform::Behaviour {
@@ -85,6 +85,8 @@ public:
 
 private:
     Currency* Find(CurrencyTypes type);
+    /// A world point (or a UI point, through the UI camera) in the wallet canvas's space.
+    platform::vec3 ToCanvas(platform::vec3 point, platform::Camera* through);
     platform::Sequence CurrencyMovement(CurrencyTypes type, platform::vec3 targetPos,
                                         int64_t amount, platform::Ref<platform::Transform> curr3D,
                                         std::optional<platform::vec3> startPos);

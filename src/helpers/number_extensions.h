@@ -1,0 +1,43 @@
+#pragma once
+// Short texts for counters, prices and stat values: below one thousand the number is written
+// whole; from one thousand up it is divided by the largest power of one thousand it reaches,
+// written with at most one decimal and followed by a unit letter (1.5K, 12M, 3B).
+//
+// The overloads differ on purpose in their letters, their arithmetic and their trimming:
+//   long   S Q T B M K  quotient in double          trims '0', '.', ','
+//   float        B M K  truncated to int32, float   trims '0', '.'
+//   int          B M K  quotient in float           trims '0', '.', ','
+//   uint         B M K  quotient in double          trims '0', '.'
+//   ulong  S A T B M K  quotient in double          no trimming (1.0K)
+// Rounding is half away from zero, judged on the value's decimal digits (15 significant
+// digits for a double, 7 for a float), so 1450 / 1000 counts as a half and gives 1.5K.
+// The decimal separator is always '.', whatever the machine's locale; there is no grouping.
+#include <string>
+
+namespace Vardo::Helpers {
+
+static_assert(sizeof(long) == 8, "the long overloads are the 64-bit ones");
+
+class NumberExtensions {
+public:
+    NumberExtensions() = delete;
+
+    /// 64-bit signed amounts (balances, card prices): S, Q, T, B, M, K.
+    static std::string ToUnitString(long o);
+    /// Stat values and prices: truncated into the int32 range first, so 5e9 gives 2.1B.
+    static std::string ToUnitString(float o);
+    /// 32-bit signed values, divided in single precision.
+    static std::string ToUnitString(int o);
+    /// 32-bit unsigned values.
+    static std::string ToUnitString(unsigned int o);
+    /// 64-bit unsigned values: S, A, T, B, M, K, always with one decimal.
+    static std::string ToUnitString(unsigned long o);
+
+    /// `long long` is a type of its own in C++; it is the same 64-bit overload.
+    static std::string ToUnitString(long long o) { return ToUnitString(static_cast<long>(o)); }
+    static std::string ToUnitString(unsigned long long o) {
+        return ToUnitString(static_cast<unsigned long>(o));
+    }
+};
+
+}  // namespace Vardo::Helpers

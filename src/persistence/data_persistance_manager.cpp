@@ -1,0 +1,75 @@
+#include "persistence/data_persistance_manager.h"
+
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+#include "platform/time.h"
+
+using platform::Log;
+
+void DataPersistanceManager::Awake() {
+    if (instance_) {
+        Log::Error("More than one data persistance manager in the scene!");
+        return;
+    }
+    instance_ = this;
+}
+
+void DataPersistanceManager::Start() {
+    EnsureStarted();
+    LoadGame();
+}
+
+void DataPersistanceManager::OnApplicationQuit() {
+    SaveGame();
+}
+
+void DataPersistanceManager::EnsureStarted() {
+    if (started_) return;
+    started_ = true;
+    fileDataHandler.emplace(platform::Application::persistentDataPath(), fileName);
+    dataPersistances = FindAllPersistanceObject();
+    Log::Info("Count : {}", dataPersistances.size());
+}
+
+std::vector<DataPersistanceManager::Participant>
+DataPersistanceManager::FindAllPersistanceObject() {
+    std::vector<Participant> found;
+    for (IDataPersistance* p : sceneObject().scene().FindObjectsOfType<IDataPersistance>()) {
+        // The scene index holds components only, so each match is one.
+        auto* component = dynamic_cast<platform::Component*>(p);
+        if (component) found.push_back({platform::Ref<platform::Component>(component), p});
+    }
+    return found;
+}
+
+void DataPersistanceManager::LoadGame() {
+    EnsureStarted();
+    gameData = fileDataHandler->Load();
+    if (!gameData) {
+        Log::Error("No data was found. Initilizeing data to def.");
+        NewGame();
+    }
+    for (const Participant& p : dataPersistances)
+        if (p.component) p.persistance->LoadData(*gameData);
+}
+
+void DataPersistanceManager::SaveGame() {
+    EnsureStarted();
+    if (!gameData) {
+        Log::Warning("SaveGame before any load: saving from a new game's values");
+        NewGame();
+    }
+    for (const Participant& p : dataPersistances)
+        if (p.component) p.persistance->SaveData(*gameData);
+    fileDataHandler->Save(*gameData);
+}
+
+void DataPersistanceManager::NewGame() {
+    gameData = ::gameData{};
+}
+
+void DataPersistanceManager::DeleteGame() {
+    EnsureStarted();
+    if (fileDataHandler->Exists()) fileDataHandler->Delete();
+}

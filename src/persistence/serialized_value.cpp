@@ -1,0 +1,45 @@
+#include "persistence/serialized_value.h"
+
+#include "platform/assert.h"
+#include "platform/log.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Vardo::Helpers::detail {
+
+void LogUnreadableList(std::string_view keyword, std::string_view why) {
+    platform::Log::Error(
+        "SerializedList: \"{}\" does not hold a stored list ({}); loading an "
+        "empty list",
+        keyword, why.substr(0, 160));
+}
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+void ReportOutOfRange(const char* container, int index, size_t size) {
+    (void)LW_ASSERT(false,
+                    fmt::format("{} index {} is out of range (size {})", container, index, size));
+}
+
+std::string Compact(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<Json> ParseJson(std::string_view text, std::string& why) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        why = e.what();
+        return std::nullopt;
+    }
+}
+
+}  // namespace Vardo::Helpers::detail

@@ -1,0 +1,232 @@
+#include "platform/files/files.h"
+
+#include "platform/time.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText(std::string_view what, const fs::path& path, int err) {
+    std::string s(what);
+    s += " ";
+    s += path.string();
+    s += ": ";
+    s += std::strerror(err);
+    return s;
+}
+
+FileStatus Fail(std::string_view what, const fs::path& path, int err) {
+    return {ErrnoText(what, path, err)};
+}
+
+// The folder that holds `path`; "." for a bare file name.
+fs::path FolderOf(const fs::path& path) {
+    fs::path parent = path.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    /// Closes now and reports the close's error (a deferred write error shows up here).
+    int Close() {
+        int r = ::close(fd_);
+        fd_ = -1;
+        return r;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int FsyncRetry(int fd) {
+    int r;
+    do r = ::fsync(fd);
+    while (r != 0 && errno == EINTR);
+    return r;
+}
+
+}  // namespace
+
+fs::path Files::DataFolder() {
+    return fs::path(Application::persistentDataPath());
+}
+
+fs::path Files::DefaultDataFolder() {
+    if (const char* d = std::getenv("LOOTWAVE_DATA_DIR"); d && *d) return fs::path(d);
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "lootwave";
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return fs::path(h) / ".local" / "share" / "lootwave";
+    return {};
+}
+
+std::optional<fs::path> Files::JoinInside(const fs::path& folder, const fs::path& relative) {
+    if (relative.empty() || relative.is_absolute() || relative.has_root_name() ||
+        relative.has_root_directory())
+        return std::nullopt;
+    for (const fs::path& part : relative)
+        if (part == "..") return std::nullopt;
+    // The last part must name a file: "saves/" and "saves/." name the folder itself.
+    fs::path last = relative.filename();
+    if (last.empty() || last == ".") return std::nullopt;
+    return folder / relative;
+}
+
+bool Files::Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+FileStatus Files::CreateDirectories(const fs::path& folder) {
+    if (folder.empty()) return {};
+    // Remember which levels are new so that each new entry is synced in its parent.
+    std::vector<fs::path> created;
+    std::error_code ec;
+    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        created.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) return {"cannot create folder " + folder.string() + ": " + ec.message()};
+    if (!fs::is_directory(folder, ec)) return {"not a folder: " + folder.string()};
+    for (const fs::path& p : created)
+        if (FileStatus s = SyncFolder(FolderOf(p)); !s) return s;
+    return {};
+}
+
+FileText Files::Read(const fs::path& path, size_t maxBytes) {
+    FileText out;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        out.error = ErrnoText("cannot open", path, errno);
+        return out;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        out.error = ErrnoText("cannot stat", path, errno);
+        return out;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.error = "not a regular file: " + path.string();
+        return out;
+    }
+    auto tooLarge = [&] {
+        out.error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+    };
+    if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
+        tooLarge();
+        return out;
+    }
+    std::string text;
+    text.resize(static_cast<size_t>(st.st_size));
+    size_t have = 0;
+    // The file may grow while it is read: keep reading to the end, within the cap.
+    for (;;) {
+        if (have == text.size()) {
+            if (text.size() > maxBytes) {
+                tooLarge();
+                return out;
+            }
+            text.resize(std::min(maxBytes + 1, std::max<size_t>(4096, text.size() * 2)));
+        }
+        ssize_t n = ::read(fd.get(), text.data() + have, text.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.error = ErrnoText("cannot read", path, errno);
+            return out;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+        if (have > maxBytes) {
+            tooLarge();
+            return out;
+        }
+    }
+    text.resize(have);
+    out.text = std::move(text);
+    return out;
+}
+
+fs::path Files::TempPathFor(const fs::path& path) {
+    fs::path tmp = path;
+    tmp += ".tmp";
+    return tmp;
+}
+
+FileStatus Files::WriteAtomic(const fs::path& path, std::string_view data) {
+    const fs::path tmp = TempPathFor(path);
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (fd.get() < 0) return Fail("cannot create", tmp, errno);
+    auto abandon = [&](std::string_view what, int err) {
+        FileStatus s = Fail(what, tmp, err);
+        ::unlink(tmp.c_str());
+        return s;
+    };
+    if (!WriteAll(fd.get(), data)) return abandon("cannot write", errno);
+    if (FsyncRetry(fd.get()) != 0) return abandon("cannot sync", errno);
+    if (fd.Close() != 0) return abandon("cannot close", errno);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        return Fail("cannot replace", path, err);
+    }
+    return SyncFolder(FolderOf(path));
+}
+
+FileStatus Files::Delete(const fs::path& path) {
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) return {};
+        return Fail("cannot delete", path, errno);
+    }
+    return SyncFolder(FolderOf(path));
+}
+
+FileStatus Files::Move(const fs::path& from, const fs::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return Fail("cannot move", from, errno);
+    fs::path a = FolderOf(from), b = FolderOf(to);
+    if (FileStatus s = SyncFolder(a); !s) return s;
+    if (b != a) return SyncFolder(b);
+    return {};
+}
+
+FileStatus Files::SyncFolder(const fs::path& folder) {
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return Fail("cannot open folder", folder, errno);
+    if (FsyncRetry(fd.get()) != 0) return Fail("cannot sync folder", folder, errno);
+    return {};
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// Files in the data folder. Errors are values: each call reports a failure in its result and
+// logs nothing itself, so the caller words the message. Paths join with std::filesystem.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// The outcome of a file operation: ok, or the reason it failed.
+struct FileStatus {
+    std::string error;  // empty when the operation succeeded
+
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+/// The content of a file, or the reason it could not be read.
+struct FileText {
+    std::optional<std::string> text;
+    std::string error;
+};
+
+class Files {
+public:
+    using Path = std::filesystem::path;
+
+    /// The persistent data folder (Application::persistentDataPath()); empty when unset.
+    static Path DataFolder();
+    /// The folder a player's data goes to by default: $LOOTWAVE_DATA_DIR, else
+    /// $XDG_DATA_HOME/lootwave, else ~/.local/share/lootwave; empty when none can be found.
+    static Path DefaultDataFolder();
+    /// `relative` under `folder`; none when `relative` is empty, absolute or has a ".." part,
+    /// so a name never reaches outside its folder.
+    static std::optional<Path> JoinInside(const Path& folder, const Path& relative);
+
+    static bool Exists(const Path& path);
+    /// Creates the folder and any missing parents, and makes the new entries durable.
+    static FileStatus CreateDirectories(const Path& folder);
+    /// Reads a whole regular file; a file larger than `maxBytes` is an error, not a prefix.
+    static FileText Read(const Path& path, size_t maxBytes);
+    /// Replaces the file so that a crash at any point leaves the old content or the new one,
+    /// never a mix: a temp file in the same folder is written, flushed and synced, renamed over
+    /// the old file, and the folder is synced. One writer per file at a time (the temp name is
+    /// fixed, so a crash leaves at most one stale temp, overwritten by the next write).
+    static FileStatus WriteAtomic(const Path& path, std::string_view data);
+    /// Removes the file (an absent file counts as removed) and syncs its folder.
+    static FileStatus Delete(const Path& path);
+    /// Renames within one filesystem and syncs the folder(s) involved.
+    static FileStatus Move(const Path& from, const Path& to);
+    /// Makes the folder's entries (creations, renames, removals) durable.
+    static FileStatus SyncFolder(const Path& folder);
+    /// The temp file WriteAtomic uses for `path`.
+    static Path TempPathFor(const Path& path);
+};
+
+}  // namespace platform

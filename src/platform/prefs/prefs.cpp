@@ -1,0 +1,46 @@
+#include "platform/prefs/prefs.h"
+
+#include "platform/log.h"
+#include "platform/prefs/memory_pref_store.h"
+
+namespace platform {
+
+namespace {
+PrefStore* g_bound = nullptr;
+}  // namespace
+
+const char* PrefTypeName(PrefType type) {
+    switch (type) {
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
+    }
+    return "?";
+}
+
+void PrefStore::WarnWrongType(std::string_view key, PrefType stored, PrefType wanted) {
+    Log::Warning("Prefs: key \"{}\" holds a {}, not a {}; reading the default", key,
+                 PrefTypeName(stored), PrefTypeName(wanted));
+}
+
+PrefStore& Prefs::Store() {
+    if (g_bound) return *g_bound;
+    static MemoryPrefStore fallback;
+    static bool warned = false;
+    if (!warned) {
+        warned = true;
+        Log::Warning("Prefs: no store is bound; preferences live in memory only");
+    }
+    return fallback;
+}
+
+PrefStore* Prefs::Bind(PrefStore* store) {
+    PrefStore* previous = g_bound;
+    g_bound = store;
+    return previous;
+}
+
+}  // namespace platform
