@@ -60,7 +60,8 @@ void BuildScene(Scene& s, int n) {
         rt.SetParent(&e.transform(), false);
         rt.SetLocalPosition(vec3(0, 1.5f, 0));
         CreateUIImage(s, "Track", rt, {0, 0}, UIPillSprite(), Color(0.1f, 0.1f, 0.1f, 0.8f))
-            .rectTransform()->StretchToParent();
+            .rectTransform()
+            ->StretchToParent();
         Image& fill = CreateUIImage(s, "Fill", rt, {0, 0}, UIPillSprite(), Color::Hex(0xFF4D4D));
         fill.rectTransform()->StretchToParent();
         fill.type = Image::Type::Filled;
@@ -81,8 +82,8 @@ void BuildScene(Scene& s, int n) {
 void RenderBuild(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Log::SetQuiet(true);
-    Engine engine(EngineConfig{.seed = 1, .dataPath = {}, .headless = true, .screenWidth = 540,
-                               .screenHeight = 960});
+    Engine engine(EngineConfig{
+        .seed = 1, .dataPath = {}, .headless = true, .screenWidth = 540, .screenHeight = 960});
     engine.sceneList().Register(0, "Bench", [n](Scene& s) { BuildScene(s, n); });
     engine.LoadSceneNow(0);
 

@@ -9,9 +9,9 @@
 #include "platform/ui/ui.h"
 #include "support/test_world.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 using namespace platform;
 
@@ -82,7 +82,8 @@ TEST_F(Painter, TextSitsWhereItsAlignmentSays) {
     const Case cases[] = {{TextAlignment::UpperRight, true, true},
                           {TextAlignment::LowerLeft, false, false}};
     for (const Case& c : cases) {
-        TextLabel& t = CreateUIText(world.scene(), "T", *canvas->rectTransform(), {600, 300}, "GO", 80);
+        TextLabel& t =
+            CreateUIText(world.scene(), "T", *canvas->rectTransform(), {600, 300}, "GO", 80);
         t.alignment = c.align;
         t.color = Color(1, 0, 1, 1);
         t.shadowColor = Color::Clear();
@@ -107,7 +108,8 @@ TEST_F(Painter, TextSitsWhereItsAlignmentSays) {
 }
 
 TEST_F(Painter, ScrollViewsClipAndBarsShowTheirFill) {
-    ScrollView& view = CreateUIScrollView(world.scene(), "List", *canvas->rectTransform(), {400, 400});
+    ScrollView& view =
+        CreateUIScrollView(world.scene(), "List", *canvas->rectTransform(), {400, 400});
     RectTransform& content = *view.content.get();
     content.SetSizeDelta(vec2(0, 1200));
     Image& row = CreateUIImage(world.scene(), "Row", content, {300, 1000}, {}, Color(0, 1, 0, 1));
@@ -144,7 +146,9 @@ TEST_F(Painter, WorldSpaceCanvasesFaceTheScreenAtTheirPoint) {
     rt.SetSizeDelta({2, 0.5f});
     rt.SetPosition(vec3(0, 0, 10));
     rt.SetRotation(Euler(0, 90, 0));  // edge-on to the camera: still drawn face on
-    CreateUIImage(world.scene(), "Fill", rt, {0, 0}, {}, Color(0, 0, 1, 1)).rectTransform()->StretchToParent();
+    CreateUIImage(world.scene(), "Fill", rt, {0, 0}, {}, Color(0, 0, 1, 1))
+        .rectTransform()
+        ->StretchToParent();
     const ImDrawList& dl = Paint([](app::DrawData& d) {
         d.view.eye = vec3(0);
         d.view.view = glm::lookAtLH(vec3(0), vec3(0, 0, 1), vec3(0, 1, 0));

@@ -158,7 +158,8 @@ TEST_F(Collector, ParticlesAndFloatingNumbers) {
     EXPECT_TRUE(d.particles[0].additive);
     // Mesh particles fade over their life, so they draw blended.
     size_t wedges = d.instances(Mesh::Wedge).size();
-    for (const app::BlendedRun& run : d.blendedRuns()) wedges += run.mesh == Mesh::Wedge ? run.count : 0;
+    for (const app::BlendedRun& run : d.blendedRuns())
+        wedges += run.mesh == Mesh::Wedge ? run.count : 0;
     EXPECT_EQ(wedges, 3u);
     ASSERT_EQ(d.textCount(), 1u);
     EXPECT_EQ(d.text(0).text, "42");

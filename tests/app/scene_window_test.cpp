@@ -34,7 +34,8 @@ struct NumberPopper : Behaviour {
 struct GuideScroll : Behaviour {
     Ref<LineRenderer> line;
     void Update() override {
-        if (LineRenderer* l = line.get()) l->material()->mainTextureOffset.x -= Time::deltaTime() * 2;
+        if (LineRenderer* l = line.get())
+            l->material()->mainTextureOffset.x -= Time::deltaTime() * 2;
     }
 };
 
@@ -78,8 +79,9 @@ void BuildScene(Scene& s, Built& b) {
     auto red = Material::Create("Enemy", Color::Hex(0xE8414B));
     for (int i = 0; i < 6; ++i) {
         float a = i * 1.047f;
-        MeshRenderer& e = Model(s, "Enemy", Mesh::Capsule, vec3(std::cos(a) * 5, 0.9f, std::sin(a) * 5),
-                                vec3(0.8f, 0.9f, 0.8f), red);
+        MeshRenderer& e =
+            Model(s, "Enemy", Mesh::Capsule, vec3(std::cos(a) * 5, 0.9f, std::sin(a) * 5),
+                  vec3(0.8f, 0.9f, 0.8f), red);
         if (i == 0) e.material()->color = Color::Hex(0x9B2BE8);  // its own instance: purple
         if (i == 1) e.Flash(Color::White(), 100);
     }
@@ -88,7 +90,8 @@ void BuildScene(Scene& s, Built& b) {
     wood->patternColor = Color::Hex(0x8A5A2E);
     wood->mainTextureScale = vec2(3, 1);
     Model(s, "Crate", Mesh::BevelCube, vec3(-6, 0.6f, -3), vec3(1.2f), wood);
-    Model(s, "Ramp", Mesh::Wedge, vec3(-7, 0.5f, 3), vec3(1.5f, 1, 1.5f), Material::Create("Steel", Color::Hex(0x8C96A3)));
+    Model(s, "Ramp", Mesh::Wedge, vec3(-7, 0.5f, 3), vec3(1.5f, 1, 1.5f),
+          Material::Create("Steel", Color::Hex(0x8C96A3)));
     auto emerald = Material::Create("Emerald", Color::Hex(0x2BD873));
     emerald->emissionColor = Color(0.1f, 0.4f, 0.2f);
     emerald->blendMode = BlendMode::Transparent;
@@ -111,7 +114,8 @@ void BuildScene(Scene& s, Built& b) {
     line.textureMode = LineTextureMode::Tile;
     line.startWidth = line.endWidth = 0.6f;
     std::vector<vec3> pts;
-    for (int i = 0; i <= 8; ++i) pts.push_back(glm::mix(vec3(0, 0.05f, 0), vec3(-6, 0.05f, -3), i / 8.f));
+    for (int i = 0; i <= 8; ++i)
+        pts.push_back(glm::mix(vec3(0, 0.05f, 0), vec3(-6, 0.05f, -3), i / 8.f));
     line.SetPositions(pts);
     guide.AddComponent<GuideScroll>().line = Ref<LineRenderer>(&line);
 
@@ -135,7 +139,8 @@ void BuildScene(Scene& s, Built& b) {
     RectTransform& bar = *bars.rectTransform();
     bar.SetSizeDelta({1.6f, 0.25f});
     bar.SetPosition(vec3(5, 2.3f, 0));
-    Image& track = CreateUIImage(s, "Track", bar, {0, 0}, UIPillSprite(), Color(0.1f, 0.1f, 0.12f, 0.85f));
+    Image& track =
+        CreateUIImage(s, "Track", bar, {0, 0}, UIPillSprite(), Color(0.1f, 0.1f, 0.12f, 0.85f));
     track.rectTransform()->StretchToParent();
     Image& fill = CreateUIImage(s, "Fill", bar, {0, 0}, UIPillSprite(), Color::Hex(0xFF4D4D));
     fill.rectTransform()->StretchToParent();
@@ -148,14 +153,16 @@ void BuildScene(Scene& s, Built& b) {
     TextLabel& level = CreateUIText(s, "Level", safe, {1600, 300}, "LEVEL 1", 200);
     level.rectTransform()->SetAnchors(vec2(0.5f, 1), vec2(0.5f, 1));
     level.rectTransform()->SetAnchoredPosition(vec2(0, -200));
-    Image& coin = CreateUIImage(s, "Coin", safe, {260, 260}, Sprite::Create("coin", SpriteShape::Coin, Color::Hex(0xFFC21A)));
+    Image& coin = CreateUIImage(s, "Coin", safe, {260, 260},
+                                Sprite::Create("coin", SpriteShape::Coin, Color::Hex(0xFFC21A)));
     coin.rectTransform()->SetAnchors(vec2(0, 1), vec2(0, 1));
     coin.rectTransform()->SetAnchoredPosition(vec2(260, -200));
     Slider& evo = CreateUISlider(s, "Evolution", safe, {2000, 140}, Color::Hex(0x35E4F2));
     evo.sceneObject().rectTransform()->SetAnchors(vec2(0.5f, 1), vec2(0.5f, 1));
     evo.sceneObject().rectTransform()->SetAnchoredPosition(vec2(0, -520));
     evo.SetValue(0.4f);
-    Image& timer = CreateUIImage(s, "Timer", safe, {300, 300}, UICircleSprite(), Color::Hex(0xFFFFFF, 0.9f));
+    Image& timer =
+        CreateUIImage(s, "Timer", safe, {300, 300}, UICircleSprite(), Color::Hex(0xFFFFFF, 0.9f));
     timer.rectTransform()->SetAnchors(vec2(1, 1), vec2(1, 1));
     timer.rectTransform()->SetAnchoredPosition(vec2(-260, -200));
     timer.type = Image::Type::Filled;
@@ -200,8 +207,8 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(front.Frame(1.f / 60));
     }
-    Engine engine{EngineConfig{.seed = 1, .dataPath = {}, .headless = false, .screenWidth = 540,
-                               .screenHeight = 960}};
+    Engine engine{EngineConfig{
+        .seed = 1, .dataPath = {}, .headless = false, .screenWidth = 540, .screenHeight = 960}};
     app::FrontEnd front{engine};
     Built built;
 };

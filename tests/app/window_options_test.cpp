@@ -1,7 +1,7 @@
 // The command line of `lootwave play` and the pieces of the front end that need no window.
 #include "app/window/window_options.h"
-#include "app/window/frame_clock.h"
 #include "app/window/draw_data.h"
+#include "app/window/frame_clock.h"
 #include "app/window/sound_device.h"
 #include "platform/log.h"
 

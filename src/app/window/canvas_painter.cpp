@@ -29,16 +29,22 @@ void ToTopLeft(const Rect& r, float screenH, ImVec2& min, ImVec2& max) {
     max = ImVec2(r.x + r.width, screenH - r.y);
 }
 
-vec4 V4(Color c) { return vec4(c.r, c.g, c.b, c.a); }
+vec4 V4(Color c) {
+    return vec4(c.r, c.g, c.b, c.a);
+}
 
 // Radial fills: the start angle (screen radians, counter-clockwise from +x) of each origin.
 float RadialStart(int origin) {
     constexpr float kHalfPi = 1.5707963f;
     switch (origin) {
-        case 1: return 0;             // right
-        case 2: return kHalfPi;       // top
-        case 3: return 2 * kHalfPi;   // left
-        default: return -kHalfPi;     // bottom
+        case 1:
+            return 0;  // right
+        case 2:
+            return kHalfPi;  // top
+        case 3:
+            return 2 * kHalfPi;  // left
+        default:
+            return -kHalfPi;  // bottom
     }
 }
 
@@ -103,7 +109,8 @@ void CanvasPainter::PaintItem(UiPainter& painter, const UIDrawItem& item, ImVec2
             if (world) {
                 // World items carry no pixel fill bounds: the fill is cut from the amount.
                 const float fill = image->fillAmount();
-                const bool horizontal = image->fillMethod == platform::Image::FillMethod::Horizontal;
+                const bool horizontal =
+                    image->fillMethod == platform::Image::FillMethod::Horizontal;
                 if (horizontal && image->fillOrigin == 0) fmax.x = min.x + (max.x - min.x) * fill;
                 if (horizontal && image->fillOrigin != 0) fmin.x = max.x - (max.x - min.x) * fill;
                 if (!horizontal && image->fillOrigin == 0) fmin.y = max.y - (max.y - min.y) * fill;
@@ -179,7 +186,9 @@ void CanvasPainter::PaintText(UiPainter& painter, const UIDrawItem& item, ImVec2
     const int col = static_cast<int>(label->alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(label->alignment) / 3;  // 0 upper, 1 middle, 2 lower
     const float advance = px * 1.05f;
-    float capTop = row == 0 ? min.y : row == 1 ? (min.y + max.y - extent.y) * 0.5f : max.y - extent.y;
+    float capTop = row == 0   ? min.y
+                   : row == 1 ? (min.y + max.y - extent.y) * 0.5f
+                              : max.y - extent.y;
     const ImU32 color = ToImColor(V4(item.color));
     const Color sc = label->shadowColor, oc = label->outlineColor;
     const float alpha = item.color.a;
@@ -192,12 +201,15 @@ void CanvasPainter::PaintText(UiPainter& painter, const UIDrawItem& item, ImVec2
     for (const Line& l : lines_) {
         float x = col == 0 ? min.x : col == 1 ? (min.x + max.x - l.width) * 0.5f : max.x - l.width;
         ImVec2 pos(x, capTop - capTopRatio * px);
-        if (sc.a > 0) dl.AddText(f, px, ImVec2(pos.x + shadowOff.x, pos.y + shadowOff.y), shadow, l.begin, l.end);
+        if (sc.a > 0)
+            dl.AddText(f, px, ImVec2(pos.x + shadowOff.x, pos.y + shadowOff.y), shadow, l.begin,
+                       l.end);
         if (oc.a > 0)
             for (int k = 0; k < 8; ++k) {
                 static const float dx[8] = {1, 0.7f, 0, -0.7f, -1, -0.7f, 0, 0.7f};
                 static const float dy[8] = {0, 0.7f, 1, 0.7f, 0, -0.7f, -1, -0.7f};
-                dl.AddText(f, px, ImVec2(pos.x + dx[k] * ow, pos.y + dy[k] * ow), outline, l.begin, l.end);
+                dl.AddText(f, px, ImVec2(pos.x + dx[k] * ow, pos.y + dy[k] * ow), outline, l.begin,
+                           l.end);
             }
         dl.AddText(f, px, pos, color, l.begin, l.end);
         capTop += advance;
@@ -220,7 +232,8 @@ void CanvasPainter::PaintEffects(UiPainter& painter, const platform::Canvas& can
             ImVec2 c(px.x, h - px.y);
             ImU32 col = ToImColor(V4(p.color));
             if (e->renderer.renderMode == platform::ParticleRenderMode::Mesh)
-                dl.AddRectFilled(ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), col, r * 0.25f);
+                dl.AddRectFilled(ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), col,
+                                 r * 0.25f);
             else
                 dl.AddCircleFilled(c, r, col, 16);
         }
@@ -232,7 +245,8 @@ void CanvasPainter::PaintScreenCanvases(UiPainter& painter, const platform::UIDr
     const float h = painter.screenSize().y;
     for (const platform::UIDrawCanvas& dc : list.canvases) {
         if (dc.renderMode == platform::RenderMode::WorldSpace) continue;
-        for (uint32_t i = dc.firstItem; i < dc.firstItem + dc.itemCount && i < list.items.size(); ++i) {
+        for (uint32_t i = dc.firstItem; i < dc.firstItem + dc.itemCount && i < list.items.size();
+             ++i) {
             const UIDrawItem& item = list.items[i];
             ImVec2 min, max;
             ToTopLeft(item.bounds, h, min, max);
@@ -263,10 +277,12 @@ void CanvasPainter::PaintWorldCanvases(UiPainter& painter, const platform::UIDra
         const vec3 up = platform::Normalized(t.TransformDirection(vec3(0, 1, 0)));
         const vec3 centre = ProjectToScreen(view, origin);
         if (centre.z <= 0 || centre.z >= 1) continue;
-        const float pixelsPerWorld = std::abs(centre.y - ProjectToScreen(view, origin + cameraUp).y);
+        const float pixelsPerWorld =
+            std::abs(centre.y - ProjectToScreen(view, origin + cameraUp).y);
         if (pixelsPerWorld <= 0) continue;
         const float canvasScale = std::abs(t.lossyScale().y);
-        for (uint32_t i = dc.firstItem; i < dc.firstItem + dc.itemCount && i < list.items.size(); ++i) {
+        for (uint32_t i = dc.firstItem; i < dc.firstItem + dc.itemCount && i < list.items.size();
+             ++i) {
             const UIDrawItem& item = list.items[i];
             ImVec2 min(1e9f, 1e9f), max(-1e9f, -1e9f);
             for (const vec3& corner : item.worldCorners) {

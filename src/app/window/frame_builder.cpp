@@ -34,6 +34,15 @@ void FrameBuilder::BuildViews(platform::Engine& engine, int w, int h, const Worl
 
 void FrameBuilder::PaintUi(UiPainter& painter, platform::Engine& engine, const UiHook& hook,
                            const FloatingJoystick& stick) {
+    if (!engine.hasScene()) {
+        // Nothing loaded (a build without the authored game): say so rather than show black.
+        const platform::vec2 s = painter.screenSize();
+        const float u = painter.unit();
+        painter.Text(ImVec2(s.x * 0.5f, s.y * 0.42f), "LootWave", 72 * u, platform::vec4(1),
+                     TextAlign::Center);
+        painter.Text(ImVec2(s.x * 0.5f, s.y * 0.42f + 96 * u), "no scene loaded", 28 * u,
+                     platform::vec4(0.75f, 0.8f, 0.9f, 1), TextAlign::Center);
+    }
     const platform::UIDrawList* ui = engine.hasScene() ? &engine.ui().BuildDrawList() : nullptr;
     if (const DrawData* main = mainView()) {
         if (ui) canvases_.PaintWorldCanvases(painter, *ui, main->view);

@@ -2,17 +2,10 @@
 
 #include "app/window/frame_clock.h"
 #include "app/window/mixer_audio_backend.h"
-#include "app/window/world_overlay.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core.h"
-#include "platform/engine.h"
-#include "platform/ui/image.h"
-#include "platform/render/render_world.h"
-#include "platform/scene.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_system.h"
-#include "platform/log.h"
-#include "platform/time.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -24,7 +17,6 @@ using platform::Log;
 
 FrontEnd::FrontEnd(platform::Engine& engine) : engine_(engine) {}
 
-
 FrontEnd::~FrontEnd() {
     Close();
 }
@@ -33,9 +25,8 @@ bool FrontEnd::Open(const WindowOptions& options) {
     options_ = options;
     mapper_ = InputMapper(options.devKeys);
     // The floating joystick starts only where a press would not land on a widget.
-    mapper_.SetOverUiTest([this](platform::vec2 p) {
-        return engine_.hasScene() && engine_.ui().IsPointerOverUI(p);
-    });
+    mapper_.SetOverUiTest(
+        [this](platform::vec2 p) { return engine_.hasScene() && engine_.ui().IsPointerOverUI(p); });
     if (!window_.Open(options)) return false;
     if (!renderer_.Init()) Log::Error("window: the 3D renderer is off; only the UI draws");
     sound_.Open();

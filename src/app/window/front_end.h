@@ -3,11 +3,11 @@
 // engine, gathers the draw data, draws the 3D pass and the UI, and presents. It owns the
 // window, the renderer and the sound device; the engine belongs to the caller and must outlive
 // it.
-#include "app/window/game_window.h"
-#include "app/window/input_mapper.h"
 #include "app/window/draw_data.h"
 #include "app/window/frame_builder.h"
+#include "app/window/game_window.h"
 #include "app/window/gl_renderer.h"
+#include "app/window/input_mapper.h"
 #include "app/window/sound_device.h"
 #include "app/window/ui_painter.h"
 

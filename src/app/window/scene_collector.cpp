@@ -21,24 +21,36 @@ using platform::vec4;
 
 namespace {
 
-vec4 V4(Color c) { return vec4(c.r, c.g, c.b, c.a); }
-vec3 V3(Color c) { return vec3(c.r, c.g, c.b); }
+vec4 V4(Color c) {
+    return vec4(c.r, c.g, c.b, c.a);
+}
+vec3 V3(Color c) {
+    return vec3(c.r, c.g, c.b);
+}
 
 SurfacePattern PatternOf(platform::TexturePattern p) {
     switch (p) {
-        case platform::TexturePattern::Stripes: return SurfacePattern::Stripes;
-        case platform::TexturePattern::Chevrons: return SurfacePattern::Chevrons;
-        case platform::TexturePattern::Checker: return SurfacePattern::Checker;
-        case platform::TexturePattern::Dots: return SurfacePattern::Dots;
-        default: return SurfacePattern::None;
+        case platform::TexturePattern::Stripes:
+            return SurfacePattern::Stripes;
+        case platform::TexturePattern::Chevrons:
+            return SurfacePattern::Chevrons;
+        case platform::TexturePattern::Checker:
+            return SurfacePattern::Checker;
+        case platform::TexturePattern::Dots:
+            return SurfacePattern::Dots;
+        default:
+            return SurfacePattern::None;
     }
 }
 
 SurfaceBlend BlendOf(platform::BlendMode b) {
     switch (b) {
-        case platform::BlendMode::Transparent: return SurfaceBlend::Transparent;
-        case platform::BlendMode::Additive: return SurfaceBlend::Additive;
-        default: return SurfaceBlend::Opaque;
+        case platform::BlendMode::Transparent:
+            return SurfaceBlend::Transparent;
+        case platform::BlendMode::Additive:
+            return SurfaceBlend::Additive;
+        default:
+            return SurfaceBlend::Opaque;
     }
 }
 
@@ -119,12 +131,14 @@ void SceneCollector::Convert(const platform::RenderList& in, const platform::Cam
         t.outlineColor = V4(n.outlineColor);
         t.worldSize = n.size;
     }
-    for (const platform::GizmoLine& g : in.gizmos) out.debugLines.push_back({g.from, g.to, V4(g.color)});
+    for (const platform::GizmoLine& g : in.gizmos)
+        out.debugLines.push_back({g.from, g.to, V4(g.color)});
 }
 
 void SceneCollector::AddLine(const platform::LineRenderer& line, DrawData& out) {
     const auto& mats = line.sharedMaterials();
-    const platform::Material& m = !mats.empty() && mats[0] ? *mats[0] : platform::Material::Missing();
+    const platform::Material& m =
+        !mats.empty() && mats[0] ? *mats[0] : platform::Material::Missing();
     const int n = line.positionCount();
     if (n < 2) return;
     Ribbon& r = out.AddRibbon();
@@ -166,8 +180,9 @@ void SceneCollector::AddParticles(const platform::ParticleEffect& e, DrawData& o
         } else {
             SurfaceLook look;
             look.color = color;
-            look.blend = additive ? SurfaceBlend::Additive
-                                  : (color.a < 0.999f ? SurfaceBlend::Transparent : SurfaceBlend::Opaque);
+            look.blend =
+                additive ? SurfaceBlend::Additive
+                         : (color.a < 0.999f ? SurfaceBlend::Transparent : SurfaceBlend::Opaque);
             if (rm.emissive) look.emission = vec3(color) * 0.6f;
             vec3 scale = vec3(p.size) * glm::length(vec3(toWorld[0]));
             mat4 model = platform::TRS(pos, platform::AngleAxis(p.rotation, p.axis), scale);
