@@ -50,6 +50,8 @@ MeshRenderer& Model(Scene& s, const char* name, Mesh mesh, vec3 p, vec3 scale,
 
 struct Built {
     Ref<Button> button;
+    Ref<EventTrigger> hold;
+    int holdDowns = 0, holdUps = 0;
     Ref<Joystick> joystick;
     Ref<MeshRenderer> hero;
     int clicks = 0;
@@ -174,6 +176,28 @@ void BuildScene(Scene& s, Built& b) {
     play.onClick.AddListener([&b] { ++b.clicks; });
     b.button = Ref<Button>(&play);
     b.joystick = Ref<Joystick>(&CreateUIJoystick(s, "Joystick", safe, 700));
+
+    // A locked button (greyed) and a hold button driven by an event trigger.
+    Button& locked = CreateUIButton(s, "Locked", safe, {700, 300}, "LOCKED", Color::Hex(0xF08A24));
+    locked.sceneObject().rectTransform()->SetAnchors(vec2(0, 0), vec2(0, 0));
+    locked.sceneObject().rectTransform()->SetAnchoredPosition(vec2(500, 1000));
+    locked.SetInteractable(false);
+    Image& holdImage = CreateUIImage(s, "Hold", safe, {700, 300}, UIRoundedSprite(), Color::Hex(0x3D8BFD));
+    holdImage.rectTransform()->SetAnchors(vec2(1, 0), vec2(1, 0));
+    holdImage.rectTransform()->SetAnchoredPosition(vec2(-500, 1000));
+    EventTrigger& hold = holdImage.sceneObject().AddComponent<EventTrigger>();
+    hold.AddListener(EventTriggerType::PointerDown, [&b] { ++b.holdDowns; });
+    hold.AddListener(EventTriggerType::PointerUp, [&b] { ++b.holdUps; });
+    b.hold = Ref<EventTrigger>(&hold);
+}
+
+void PushFinger(Uint32 type, vec2 enginePixel, int width, int height) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = enginePixel.x / width;
+    e.tfinger.y = 1 - enginePixel.y / height;
+    SDL_PushEvent(&e);
 }
 
 void PushMouse(Uint32 type, vec2 enginePixel, int height) {
@@ -275,6 +299,75 @@ TEST_F(SceneWindow, ButtonsTakeMousePressesAndTheStickStartsElsewhere) {
     EXPECT_FALSE(built.joystick->thumbShown());
     EXPECT_EQ(Input::stick(), vec2(0));
     EXPECT_EQ(built.clicks, 1);
+}
+
+TEST_F(SceneWindow, TouchesPressHoldButtonsAndClickButtons) {
+    Frames(2);
+    const int w = front.window().width(), h = front.window().height();
+    std::optional<vec2> hold = engine.ui().ScreenCenter(*built.hold);
+    ASSERT_TRUE(hold);
+    PushFinger(SDL_FINGERDOWN, *hold, w, h);
+    Frames(10);
+    EXPECT_EQ(built.holdDowns, 1);
+    EXPECT_EQ(built.holdUps, 0);
+    EXPECT_FALSE(front.mapper().joystick().active());
+    PushFinger(SDL_FINGERUP, *hold, w, h);
+    Frames(1);
+    EXPECT_EQ(built.holdUps, 1);
+
+    std::optional<vec2> play = engine.ui().ScreenCenter(*built.button);
+    ASSERT_TRUE(play);
+    PushFinger(SDL_FINGERDOWN, *play, w, h);
+    Frames(1);
+    PushFinger(SDL_FINGERUP, *play, w, h);
+    Frames(1);
+    EXPECT_EQ(built.clicks, 1);
+}
+
+TEST_F(SceneWindow, EverySpriteShapeDraws) {
+    // A gallery of every procedural sprite on its own canvas above the HUD.
+    Scene& s = engine.scene();
+    Canvas& gallery = CreateUICanvas(s, "Gallery", 10);
+    Image& backdrop = CreateUIImage(s, "Backdrop", *gallery.rectTransform(), {0, 0}, {},
+                                    Color(0.12f, 0.14f, 0.2f, 1));
+    backdrop.rectTransform()->StretchToParent();
+    const int n = static_cast<int>(SpriteShape::Count);
+    for (int i = 0; i < n; ++i) {
+        SpriteDesc d;
+        d.name = "gallery " + std::string(ShapeName(static_cast<SpriteShape>(i)));
+        d.shape = static_cast<SpriteShape>(i);
+        d.color = Color::Hex(0xFFC21A);
+        d.detailColor = Color::Hex(0x8A5A00);
+        d.angle = 45;
+        if (i == 0) d.glyph = "7";
+        Image& img = CreateUIImage(s, d.name, *gallery.rectTransform(), {560, 560}, Sprite::Create(d));
+        img.rectTransform()->SetAnchoredPosition(vec2(-1050 + (i % 5) * 525.f, 2100 - (i / 5) * 640.f));
+    }
+    Frames(2);
+    front.RequestCapture();
+    Frames(1);
+    ASSERT_TRUE(front.lastCapture());
+    const app::Image& img = *front.lastCapture();
+    if (const char* dir = std::getenv("LOOTWAVE_SCREENSHOT_DIR"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        app::WritePng(img, (std::filesystem::path(dir) / "sprite_gallery.png").string());
+    }
+    // Each cell shows some of the sprite's gold.
+    const UIDrawList& ui = engine.ui().BuildDrawList();
+    int cells = 0, drawn = 0;
+    for (const UIDrawItem& item : ui.items) {
+        if (!item.image || !item.sprite || item.sprite.name().rfind("gallery ", 0) != 0) continue;
+        ++cells;
+        bool gold = false;
+        for (float y = item.bounds.y; y < item.bounds.y + item.bounds.height && !gold; y += 2)
+            for (float x = item.bounds.x; x < item.bounds.x + item.bounds.width && !gold; x += 2) {
+                uint32_t p = img.At(static_cast<int>(x), img.height - 1 - static_cast<int>(y));
+                gold = (p >> 24) > 200 && ((p >> 16) & 255) > 150 && ((p >> 8) & 255) < 80;
+            }
+        drawn += gold;
+    }
+    EXPECT_EQ(cells, n);
+    EXPECT_EQ(drawn, n);
 }
 
 }  // namespace

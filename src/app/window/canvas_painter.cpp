@@ -5,6 +5,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/transform.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
@@ -78,13 +79,23 @@ void CanvasPainter::PaintItem(UiPainter& painter, const UIDrawItem& item, ImVec2
     SpriteLook look;
     look.tint = item.color;
     look.preserveAspect = image->preserveAspect;
+    // Buttons and hold buttons (event triggers) get a raised face that sinks while pressed;
+    // a button that cannot be pressed loses most of its colour.
     const platform::Button* button = image->GetComponent<platform::Button>();
-    if (button) {
+    const bool pressable = button || image->GetComponent<platform::EventTrigger>();
+    if (pressable) {
         look.raised = true;
-        if (button->isPressed()) {
+        const bool down = button ? button->isPressed() : pressed_ == &image->sceneObject();
+        if (down) {
             float sink = std::max(2.f, (max.y - min.y) * 0.05f);
             min.y += sink;
             max.y += sink;
+        }
+        if (button && !button->interactable()) {
+            Color c = look.tint;
+            float grey = (c.r * 0.3f + c.g * 0.59f + c.b * 0.11f);
+            look.tint = Color(grey + (c.r - grey) * 0.3f, grey + (c.g - grey) * 0.3f,
+                              grey + (c.b - grey) * 0.3f, c.a);
         }
     }
     if (image->type == platform::Image::Type::Filled) {
@@ -241,7 +252,9 @@ void CanvasPainter::PaintEffects(UiPainter& painter, const platform::Canvas& can
 }
 
 void CanvasPainter::PaintScreenCanvases(UiPainter& painter, const platform::UIDrawList& list,
-                                        std::span<platform::ParticleEffect* const> uiEffects) {
+                                        std::span<platform::ParticleEffect* const> uiEffects,
+                                        const platform::SceneObject* pressed) {
+    pressed_ = pressed;
     const float h = painter.screenSize().y;
     for (const platform::UIDrawCanvas& dc : list.canvases) {
         if (dc.renderMode == platform::RenderMode::WorldSpace) continue;

@@ -48,7 +48,9 @@ void FrameBuilder::PaintUi(UiPainter& painter, platform::Engine& engine, const U
         if (ui) canvases_.PaintWorldCanvases(painter, *ui, main->view);
         DrawWorldOverlay(painter, *main, overlayScratch_);
     }
-    if (ui) canvases_.PaintScreenCanvases(painter, *ui, engine.render().uiParticleEffects());
+    if (ui)
+        canvases_.PaintScreenCanvases(painter, *ui, engine.render().uiParticleEffects(),
+                                      engine.ui().pressedObject());
     if (hook) hook(painter);
     platform::Joystick* widget =
         engine.hasScene() ? engine.scene().FindObjectOfType<platform::Joystick>() : nullptr;
