@@ -1,5 +1,7 @@
 // The UI layer painted into ImGui draw lists on the CPU (no GL): text alignment, scroll-view
 // clipping, bar fills and world-space billboards land where the widgets say.
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "app/window/frame_builder.h"
 
 #include "app/window/floating_joystick.h"
@@ -164,3 +166,5 @@ TEST_F(Painter, WorldSpaceCanvasesFaceTheScreenAtTheirPoint) {
 }
 
 }  // namespace
+
+#endif

@@ -1,3 +1,5 @@
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "demo_scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -265,3 +267,5 @@ void PaintHud(app::UiPainter& p, const DemoHud& hud) {
 }
 
 }  // namespace demo
+
+#endif

@@ -1,5 +1,7 @@
 // The procedural meshes: closed, consistently wound outward, with unit normals, the expected
 // size and, for the solids, the expected volume.
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "app/window/mesh_builder.h"
 
 #include <gtest/gtest.h>
@@ -89,3 +91,5 @@ TEST(MeshBuilder, FlatShapesFaceTheirNormal) {
 }
 
 }  // namespace
+
+#endif

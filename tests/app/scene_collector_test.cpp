@@ -1,5 +1,7 @@
 // The engine's render data as draw data, without GL: materials, flashes, cameras, lines,
 // particles and floating numbers map to what the renderer reads.
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "app/window/scene_collector.h"
 
 #include "platform/render/render.h"
@@ -167,3 +169,5 @@ TEST_F(Collector, ParticlesAndFloatingNumbers) {
 }
 
 }  // namespace
+
+#endif

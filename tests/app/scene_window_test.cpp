@@ -2,6 +2,8 @@
 // effects, floating numbers, a world-space life bar and a screen canvas with a button, a bar,
 // labels and a joystick; mouse presses reach the widgets and the floating stick starts only
 // away from them.
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "app/window/front_end.h"
 #include "gl_driver_pin.h"
 #include "platform/core.h"
@@ -182,7 +184,8 @@ void BuildScene(Scene& s, Built& b) {
     locked.sceneObject().rectTransform()->SetAnchors(vec2(0, 0), vec2(0, 0));
     locked.sceneObject().rectTransform()->SetAnchoredPosition(vec2(500, 1000));
     locked.SetInteractable(false);
-    Image& holdImage = CreateUIImage(s, "Hold", safe, {700, 300}, UIRoundedSprite(), Color::Hex(0x3D8BFD));
+    Image& holdImage =
+        CreateUIImage(s, "Hold", safe, {700, 300}, UIRoundedSprite(), Color::Hex(0x3D8BFD));
     holdImage.rectTransform()->SetAnchors(vec2(1, 0), vec2(1, 0));
     holdImage.rectTransform()->SetAnchoredPosition(vec2(-500, 1000));
     EventTrigger& hold = holdImage.sceneObject().AddComponent<EventTrigger>();
@@ -340,8 +343,10 @@ TEST_F(SceneWindow, EverySpriteShapeDraws) {
         d.detailColor = Color::Hex(0x8A5A00);
         d.angle = 45;
         if (i == 0) d.glyph = "7";
-        Image& img = CreateUIImage(s, d.name, *gallery.rectTransform(), {560, 560}, Sprite::Create(d));
-        img.rectTransform()->SetAnchoredPosition(vec2(-1050 + (i % 5) * 525.f, 2100 - (i / 5) * 640.f));
+        Image& img =
+            CreateUIImage(s, d.name, *gallery.rectTransform(), {560, 560}, Sprite::Create(d));
+        img.rectTransform()->SetAnchoredPosition(
+            vec2(-1050 + (i % 5) * 525.f, 2100 - (i / 5) * 640.f));
     }
     Frames(2);
     front.RequestCapture();
@@ -371,3 +376,5 @@ TEST_F(SceneWindow, EverySpriteShapeDraws) {
 }
 
 }  // namespace
+
+#endif
