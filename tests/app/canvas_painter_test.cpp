@@ -114,8 +114,7 @@ TEST_F(Painter, ScrollViewsClipAndBarsShowTheirFill) {
         CreateUIScrollView(world.scene(), "List", *canvas->rectTransform(), {400, 400});
     RectTransform& content = *view.content.get();
     content.SetSizeDelta(vec2(0, 1200));
-    Image& row = CreateUIImage(world.scene(), "Row", content, {300, 1000}, {}, Color(0, 1, 0, 1));
-    (void)row;
+    CreateUIImage(world.scene(), "Row", content, {300, 1000}, {}, Color(0, 1, 0, 1));
     Slider& bar = CreateUISlider(world.scene(), "Bar", *canvas->rectTransform(), {800, 100},
                                  Color(1, 0, 0, 1));
     bar.sceneObject().rectTransform()->SetAnchoredPosition(vec2(0, -700));

@@ -25,7 +25,7 @@ protected:
     }
     const app::DrawData& Collect() {
         world.Step();
-        size_t n = collector.Collect(world.engine(), 1080, 1920, views);
+        size_t n = collector.Collect(world.engine(), 1920, views);
         EXPECT_GE(n, 1u);
         return views[collector.mainView() >= 0 ? collector.mainView() : 0];
     }
@@ -98,7 +98,7 @@ TEST_F(Collector, CamerasGiveViewportsClearsAndDepthOrder) {
     overlay.clearFlags = CameraClearFlags::Depth;
     overlay.rect = vec4(0.5f, 0, 0.5f, 0.5f);
     world.Step();
-    size_t n = collector.Collect(world.engine(), 1080, 1920, views);
+    size_t n = collector.Collect(world.engine(), 1920, views);
     ASSERT_EQ(n, 2u);
     EXPECT_EQ(collector.mainView(), 0);
     EXPECT_TRUE(views[0].view.clearColorBuffer);

@@ -16,7 +16,7 @@ const DrawData* FrameBuilder::mainView() const {
 
 void FrameBuilder::BuildViews(platform::Engine& engine, int w, int h, const WorldHook& hook) {
     if (!hook) {
-        viewCount_ = collector_.Collect(engine, w, h, views_);
+        viewCount_ = collector_.Collect(engine, h, views_);
         mainView_ = collector_.mainView();
         return;
     }

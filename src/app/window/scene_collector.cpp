@@ -85,7 +85,7 @@ SurfaceLook SceneCollector::LookOf(const platform::Material& m) {
 }
 
 void SceneCollector::Convert(const platform::RenderList& in, const platform::Camera& camera,
-                             int width, int height, DrawData& out) {
+                             int screenHeight, DrawData& out) {
     out.Clear();
     ViewSetup& v = out.view;
     v.view = in.view;
@@ -95,8 +95,7 @@ void SceneCollector::Convert(const platform::RenderList& in, const platform::Cam
     v.clearColorBuffer = camera.clearFlags == platform::CameraClearFlags::SolidColor;
     v.clearDepth = camera.clearFlags != platform::CameraClearFlags::Nothing;
     v.viewport = camera.pixelRect();
-    v.screenHeight = static_cast<float>(height);
-    (void)width;
+    v.screenHeight = static_cast<float>(screenHeight);
 
     LightSetup& l = out.light;
     l.direction = platform::Normalized(in.light.direction);
@@ -191,8 +190,7 @@ void SceneCollector::AddParticles(const platform::ParticleEffect& e, DrawData& o
     }
 }
 
-size_t SceneCollector::Collect(platform::Engine& engine, int width, int height,
-                               std::vector<DrawData>& views) {
+size_t SceneCollector::Collect(platform::Engine& engine, int height, std::vector<DrawData>& views) {
     mainView_ = -1;
     if (!engine.hasScene()) return 0;
     engine.cameras().GetCamerasByDepth(cameras_);
@@ -202,7 +200,7 @@ size_t SceneCollector::Collect(platform::Engine& engine, int width, int height,
         if (!camera) continue;
         engine.render().Collect(*camera, scratch_);
         if (views.size() <= count) views.emplace_back();
-        Convert(scratch_, *camera, width, height, views[count]);
+        Convert(scratch_, *camera, height, views[count]);
         if (camera == main) mainView_ = static_cast<int>(count);
         ++count;
     }
