@@ -337,12 +337,13 @@ TEST_F(SceneWindow, EverySpriteShapeDraws) {
     const int n = static_cast<int>(SpriteShape::Count);
     for (int i = 0; i < n; ++i) {
         SpriteDesc d;
-        d.name = "gallery " + std::string(ShapeName(static_cast<SpriteShape>(i)));
+        d.name = "gallery ";
+        d.name += ShapeName(static_cast<SpriteShape>(i));
         d.shape = static_cast<SpriteShape>(i);
         d.color = Color::Hex(0xFFC21A);
         d.detailColor = Color::Hex(0x8A5A00);
         d.angle = 45;
-        if (i == 0) d.glyph = "7";
+        if (i == 0) d.glyph.push_back('7');  // a glyph on the plain rectangle
         Image& img =
             CreateUIImage(s, d.name, *gallery.rectTransform(), {560, 560}, Sprite::Create(d));
         img.rectTransform()->SetAnchoredPosition(
