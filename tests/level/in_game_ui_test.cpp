@@ -1,7 +1,6 @@
 // The level UI: the set-up when a level opens, the result sequences and panels, the prize
 // count-up, the reloads for continue and retry, the analytics reports and the developer keys.
 #include "level/level_rig.h"
-#include "level/wallet_stand_in.h"
 #include "persistence/pref_keys.h"
 #include "persistence/save_load_manager.h"
 #include "platform/analytics/analytics.h"
@@ -37,12 +36,27 @@ protected:
     TestWorld world;
     LevelRig rig;
 
-    LevelUI() { wallet_stand_in::Reset(); }
     void Load(int buildIndex = 1) {
         LoadRig(world, rig, buildIndex);
         world.Step();
     }
     int ActiveScene() { return world.scene().buildIndex(); }
+    /// Flying icons on their way to the counter; one prize-icon call sends six.
+    int IconsInFlight() {
+        int n = 0;
+        for (Transform* c : rig.iconLayer->children())
+            if (c->sceneObject().activeSelf() && c->GetComponent<Image>()) ++n;
+        return n;
+    }
+    int MostIconsInFlight(float seconds) {
+        int most = IconsInFlight();
+        const double end = Time::unscaledTimeAsDouble() + seconds;
+        while (Time::unscaledTimeAsDouble() < end) {
+            world.Step();
+            most = std::max(most, IconsInFlight());
+        }
+        return most;
+    }
 };
 
 TEST_F(LevelUI, SetUpFixesFrameRateTimeScaleAndShowsTheDisplayedLevel) {
@@ -187,10 +201,16 @@ TEST_F(LevelUI, ThePrizeCountsUpAndFliesIconsWithoutPaying) {
     EXPECT_EQ(rig.prizeText->text, "0");
 
     std::vector<std::string> texts;
+    std::vector<int> iconSteps;  // icons added in each frame that added some
+    int inFlight = IconsInFlight();
     for (int i = 0; i < 40; ++i) {
         world.Step();
         if (texts.empty() || texts.back() != rig.prizeText->text)
             texts.push_back(rig.prizeText->text);
+        if (IconsInFlight() != inFlight) {
+            iconSteps.push_back(IconsInFlight() - inFlight);
+            inFlight = IconsInFlight();
+        }
     }
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts.back(), "+50");
@@ -202,18 +222,12 @@ TEST_F(LevelUI, ThePrizeCountsUpAndFliesIconsWithoutPaying) {
         last = v;
     }
 
-    const auto& spawns = wallet_stand_in::spawns2D;
-    ASSERT_EQ(spawns.size(), 10u) << "the smaller of the prize and the icon cap";
-    for (const auto& s : spawns) {
-        EXPECT_EQ(s.amount, 0);
-        EXPECT_EQ(s.position, vec3(7, 8, 0)) << "from the prize text's parent";
-    }
-    // A random wait follows the first and the sixth icon: three frames of icons.
-    EXPECT_LT(spawns[0].frame, spawns[1].frame);
-    for (int i = 2; i <= 5; ++i) EXPECT_EQ(spawns[size_t(i)].frame, spawns[1].frame);
-    EXPECT_LT(spawns[5].frame, spawns[6].frame);
-    for (int i = 7; i <= 9; ++i) EXPECT_EQ(spawns[size_t(i)].frame, spawns[6].frame);
-    EXPECT_EQ(rig.wallet->GetAmount(CurrencyTypes::Coins), coins);
+    // Ten calls (the smaller of the prize and the icon cap), a random wait after the first
+    // and the sixth: one call, then five in one frame, then four.
+    EXPECT_EQ(iconSteps, (std::vector<int>{6, 5 * 6, 4 * 6}));
+    world.StepSeconds(3);
+    EXPECT_EQ(IconsInFlight(), 0) << "every icon arrived";
+    EXPECT_EQ(rig.wallet->GetAmount(CurrencyTypes::Coins), coins) << "the icons carry nothing";
 }
 
 TEST_F(LevelUI, APrizeOfZeroShowsPlusZeroAndFliesNoIcon) {
@@ -222,18 +236,16 @@ TEST_F(LevelUI, APrizeOfZeroShowsPlusZeroAndFliesNoIcon) {
     rig.inGameUI->OpenRewardPanel();
     StepGameSeconds(world, 0.75f);
     EXPECT_EQ(rig.prizeText->text, "+0");
-    StepGameSeconds(world, 1);
+    EXPECT_EQ(MostIconsInFlight(1), 0);
     EXPECT_EQ(rig.prizeText->text, "+0");
-    EXPECT_TRUE(wallet_stand_in::spawns2D.empty());
 }
 
-TEST_F(LevelUI, AFewPrizeCoinsFlyOneIconEach) {
+TEST_F(LevelUI, AFewPrizeCoinsFlyOneIconCallEach) {
     rig.options.levelEndPrizeMoney = 3;
     rig.options.maxLevelPrizeIconCount = 10;
     Load();
     rig.inGameUI->OpenRewardPanel();
-    StepGameSeconds(world, 2);
-    EXPECT_EQ(wallet_stand_in::spawns2D.size(), 3u);
+    EXPECT_EQ(MostIconsInFlight(1.2f), 3 * 6);
 }
 
 TEST_F(LevelUI, FailureShowsTheFailPanelAndKeepsTheLevelNumbers) {
@@ -363,16 +375,16 @@ TEST_F(LevelUI, DeveloperKeysReplayResultsAndHandOutCoins) {
     };
     press(Key::Space);
     EXPECT_EQ(rig.wallet->GetAmount(CurrencyTypes::Coins), 100);
-    press(Key::A);
-    ASSERT_EQ(wallet_stand_in::spawns3D.size(), 1u);
-    EXPECT_EQ(wallet_stand_in::spawns3D[0].amount, 100);
-    EXPECT_EQ(wallet_stand_in::spawns3D[0].position, vec3(0));
     rig.levelCompletePanel->SetActive(true);
     press(Key::C);
     EXPECT_FALSE(rig.levelCompletePanel->activeSelf());
     EXPECT_EQ(Reports(AnalyticsEventKind::LevelCompleted).size(), 1u);
     press(Key::F);
     EXPECT_EQ(Reports(AnalyticsEventKind::LevelFailed).size(), 1u);
+    // A last: the same key also kills the character.
+    press(Key::A);
+    world.StepSeconds(4);
+    EXPECT_EQ(rig.wallet->GetAmount(CurrencyTypes::Coins), 200) << "the burst's coins land";
 }
 
 TEST_F(LevelUI, CustomEventsCarryTheirNameAndValue) {

@@ -1,6 +1,8 @@
 #include "level/level_rig.h"
 
 #include "platform/audio/audio_synth.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_builder.h"
@@ -61,12 +63,6 @@ void LevelRig::Build(Scene& scene) {
 
     // ---- persistence and wallet ----
     data = scene.CreateObject("Data").AddComponent<DataPersistanceManager>();
-    SceneObject& walletObj = scene.CreateObject("Wallet");
-    CurrenciesHandler& w = walletObj.AddComponent<CurrenciesHandler>();
-    w.currencies.emplace_back();
-    w.currencies.back().name = "Coins";
-    w.currencies.back().type = CurrencyTypes::Coins;
-    wallet = w;
 
     // ---- character ----
     SceneObject& charObj = scene.CreateObject("Character");
@@ -256,6 +252,43 @@ void LevelRig::Build(Scene& scene) {
         });
         buttons.push_back(ib);
     }
+
+    // ---- wallet: woken last, as in a loaded level ----
+    SceneObject& uiCamObj = scene.CreateObject("UI Camera");
+    uiCamObj.transform().SetPosition(vec3(0, 0, -100));
+    Camera& uiCam = uiCamObj.AddComponent<Camera>();
+    uiCam.orthographic = true;
+    uiCam.cullingMask = 0;
+    iconLayer = CreateUIRect(scene, "FloatingIcons", hud, vec2(0));
+    iconLayer->StretchToParent();
+    SceneObject& walletObj = scene.CreateObject("Wallet");
+    CurrenciesHandler& w = walletObj.AddComponent<CurrenciesHandler>();
+    w.floatingIcon = Prefab("FloatingIcon", [](Scene& s) -> SceneObject& {
+        SceneObject& o = s.CreateUIObject("FloatingIcon");
+        o.AddComponent<Image>().raycastTarget = false;
+        return o;
+    });
+    w.floatingIconLayer = iconLayer;
+    w.cam = camera;
+    w.canvasCam = uiCam;
+    w.canvas = canvas;
+    w.outBack = AnimationCurve::FromPoints({{0, 0}, {0.7f, 1.1f}, {1, 1}});
+    w.inSine = AnimationCurve::EaseInOut(0, 0, 1, 1);
+    CurrenciesHandler::Currency coins;
+    coins.type = CurrencyTypes::Coins;
+    coins.name = "Coins";
+    TextLabel& counter = CreateUIText(scene, "CoinsCounter", hud, vec2(300, 120), "");
+    coins.amountText = counter;
+    coins.anim = counter.sceneObject().AddComponent<Animator>();
+    coins.iconTarget = counter.transform();
+    coins.template3D = Prefab("Coin", [](Scene& s) -> SceneObject& {
+        SceneObject& o = s.CreateObject("Coin");
+        o.AddComponent<SphereCollider>().radius = 0.2f;
+        o.AddComponent<RigidBody>();
+        return o;
+    });
+    w.currencies.push_back(std::move(coins));
+    wallet = w;
 
     SceneObject& audioObj = scene.CreateObject("Audio");
     AudioManager& am = audioObj.AddComponent<AudioManager>();

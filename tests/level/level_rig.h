@@ -88,6 +88,8 @@ struct LevelRig {
     platform::Ref<platform::Animator> transition;
     platform::Ref<platform::Slider> progress, volume;
     platform::Ref<platform::CanvasScaler> scaler;
+    /// Where the wallet's flying icons fly (each active child is one icon in flight).
+    platform::Ref<platform::RectTransform> iconLayer;
 
     /// Fills the scene (dormant objects; the engine wakes them).
     void Build(platform::Scene& scene);

@@ -1,1 +1,0 @@
-#include "level/wallet_stand_in.inc"
