@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -92,6 +93,8 @@ public:
     platform::vec3 RandomPointOnCircleEdge(float radius);
 
 private:
+    /// "{minutes}:{seconds:00}" of a countdown time.
+    static std::string FormatCountdown(float seconds);
     void DisplayTime(float timeToDisplay);
     platform::Sequence TapToStartCameraActivate();
     platform::Sequence LootPhaseDone();

@@ -91,6 +91,11 @@ private:
     void ClosePausePanel();
     void HandleSoundandHapticStates();
     void HandleVolume();
+    /// Sets the time scale and the physics step that goes with it (0.02 s × scale).
     void SetTimeScale(float scale);
+    /// The first steps of both reloads: blocks a second one and starts the transition.
+    void PlayTransition();
+    /// The speaker icon for the slider's volume.
+    void ShowSoundIcon();
     void SetSwitchLook(platform::Image* handle, platform::Image* fill, bool on);
 };

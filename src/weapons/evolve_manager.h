@@ -58,4 +58,9 @@ public:
 
 private:
     platform::Sequence LevelUp();
+    /// Both authored lists have an entry for `index`.
+    bool HasLevel(int index) const;
+    /// One warning per manager when a level-up would run past the authored lists.
+    void WarnPastLastLevel();
+    bool warnedPastLastLevel_ = false;
 };

@@ -1,0 +1,311 @@
+#include "ui/in_game_ui.h"
+
+#include "economy/currency/currencies_handler.h"
+#include "level/custom_ui_manager.h"
+#include "level/game_manager.h"
+#include "persistence/data_persistance_manager.h"
+#include "persistence/pref_keys.h"
+#include "persistence/save_load_manager.h"
+#include "platform/analytics/analytics.h"
+#include "platform/animation/animator.h"
+#include "platform/haptics/haptics.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text_label.h"
+#include "player/char_controller.h"
+#include "ui/audio_manager.h"
+
+#include <algorithm>
+#include <string>
+
+using namespace platform;
+
+namespace {
+void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+/// Hides every child of `holder`, then shows one picked at random.
+void ShowOneChildAtRandom(Transform* holder) {
+    if (!holder || holder->childCount() == 0) return;
+    for (Transform* child : holder->children()) child->sceneObject().SetActive(false);
+    holder->GetChild(Random::Range(0, holder->childCount()))->sceneObject().SetActive(true);
+}
+
+constexpr float kSoundIconThreshold = 0.05f;
+}  // namespace
+
+void InGameUI::SetTimeScale(float scale) {
+    // The physics step follows the time scale so that a fast or paused game keeps the same
+    // number of physics steps per frame.
+    Time::SetTimeScale(scale);
+    Time::SetFixedDeltaTime(0.02f * scale);
+}
+
+void InGameUI::Start() {
+    Application::SetTargetFrameRate(60);
+    audioManager = sceneObject().scene().FindObjectOfType<AudioManager>();
+    SetTimeScale(1);
+
+    const int lastPlayed = SaveLoadManager::GetLastPlayedLevel();
+    if (lastPlayed != SceneManager::GetActiveScene().buildIndex())
+        SceneManager::LoadScene(lastPlayed);
+
+    if (levelText) levelText->text = std::to_string(SaveLoadManager::GetFakeLevel());
+    RescaleCanvas();
+    if (volumeSlider) {
+        Ref<InGameUI> self = this;
+        volumeSlider->onValueChanged.AddListener([self] {
+            if (self) self->HandleVolume();
+        });
+    }
+    HandleSoundandHapticStates();
+    SendLevelEvents(0);
+}
+
+void InGameUI::Update() {
+    if (Input::GetKeyDown(Key::C)) {
+        SetActive(levelCompletePanel, false);
+        StartSequence(*this, LevelComplete());
+    }
+    if (Input::GetKeyDown(Key::F)) {
+        SetActive(levelFailPanel, false);
+        StartSequence(*this, LevelFail());
+    }
+    if (Input::GetKeyDown(Key::Space))
+        if (CurrenciesHandler* wallet = CurrenciesHandler::GetInstance())
+            wallet->UpdateCurrency(100, CurrencyTypes::Coins, false, false);
+    if (Input::GetKeyDown(Key::A))
+        if (CurrenciesHandler* wallet = CurrenciesHandler::GetInstance())
+            wallet->Spawn3DCurrency(100, CurrencyTypes::Coins, vec3(0), false);
+}
+
+void InGameUI::SendCustomEvent(const std::string& eventName, int parameter) {
+    Analytics::CustomEvent(eventName, parameter);
+}
+
+void InGameUI::SendLevelEvents(int id) {
+    const int shownLevel = SaveLoadManager::GetFakeLevel();
+    switch (id) {
+        case 0:
+            Analytics::LevelStarted(shownLevel);
+            break;
+        case 1:
+            Analytics::LevelCompleted(shownLevel);
+            break;
+        case 2:
+            Analytics::LevelFailed(shownLevel);
+            break;
+        default:
+            break;
+    }
+}
+
+void InGameUI::RescaleCanvas() {
+    CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    if (!scaler) return;
+    const float width = static_cast<float>(Screen::width());
+    const float aspect = width > 0 ? static_cast<float>(Screen::height()) / width : 0.f;
+    if (aspect < 1.6f)
+        scaler->SetReferenceResolution(vec2(4100, 1440));
+    else if (aspect < 1.95f)
+        scaler->SetReferenceResolution(vec2(3000, 1440));
+    else
+        scaler->SetReferenceResolution(vec2(2560, 1440));
+}
+
+void InGameUI::DisableUIObjs() {
+    SetActive(pauseButton, false);
+    SetActive(levelIndicator, false);
+    if (progressSlider) progressSlider->sceneObject().SetActive(false);
+}
+
+void InGameUI::StartLevel() {
+    levelStarted = true;
+    SetActive(tapToStartPanel, false);
+    if (DataPersistanceManager* data = DataPersistanceManager::Instance())
+        data->SaveGame();
+    else
+        Log::Error("InGameUI: no data persistance manager; the game data is not saved");
+}
+
+void InGameUI::CallLevelComplete() {
+    StartSequence(*this, LevelComplete());
+}
+
+Sequence InGameUI::LevelComplete() {
+    SendLevelEvents(1);
+    if (CharController* character = CharController::charController.get();
+        character && character->animator)
+        character->animator->SetTrigger("Win");
+    if (GameManager* game = GameManager::instance.get()) {
+        game->level += 1;
+        Prefs::SetInt(PrefKeys::GameLevel, game->level);
+    } else {
+        Log::Error("InGameUI: no level controller; the level number is not raised");
+    }
+    SetActive(confettiRain, true);
+    ShowOneChildAtRandom(happyEmojisHolder.get());
+    levelFinished = true;
+
+    co_await WaitSeconds(3);
+
+    GameManager* game = GameManager::instance.get();
+    const Boxes* unlocked = nullptr;
+    if (game) {
+        for (size_t i = 0; i < unlockableBoxes.size(); ++i) {
+            Log::Info("{} : {}", i, unlockableBoxes[i].unlockedLevel);
+            if (unlockableBoxes[i].unlockedLevel == game->level) {
+                unlocked = &unlockableBoxes[i];
+                break;
+            }
+        }
+    }
+    CustomUIManager* ui = CustomUIManager::instance.get();
+    if (unlocked && ui) {
+        SetActive(ui->unlockPanel, true);
+        if (ui->unlockPanelIcon) ui->unlockPanelIcon->sprite = unlocked->icon;
+        Prefs::SetInt(fmt::format("{}{}", PrefKeys::BoxUnlockPanel, game->level), 1);
+    }
+    // An open unlock panel holds the reward back until its close control opens it.
+    if (!(ui && ui->unlockPanel && ui->unlockPanel->activeSelf())) OpenRewardPanel();
+}
+
+void InGameUI::OpenRewardPanel() {
+    DisableUIObjs();
+    SetActive(levelCompletePanel, true);
+    StartSequence(*this, GeneratePrizeMoney());
+}
+
+Sequence InGameUI::GeneratePrizeMoney() {
+    if (prizeMoneyText) prizeMoneyText->text = "0";
+    co_await WaitSeconds(0.7f);
+
+    float t = 0;
+    bool iconsStarted = false;
+    while (t < 1) {
+        if (prizeMoneyText)
+            prizeMoneyText->text =
+                "+" + std::to_string(static_cast<int>(static_cast<float>(levelEndPrizeMoney) * t));
+        t += 5 * Time::deltaTime();
+        co_await NextFrame();
+        if (!iconsStarted && t > 0.5f) {
+            iconsStarted = true;
+            StartSequence(*this, CreateMoney());
+        }
+    }
+    if (prizeMoneyText) prizeMoneyText->text = "+" + std::to_string(levelEndPrizeMoney);
+    co_await WaitSeconds(0.25f);
+}
+
+Sequence InGameUI::CreateMoney() {
+    const int icons = std::min(levelEndPrizeMoney, maxLevelPrizeIconCount);
+    for (int i = 0; i < icons; ++i) {
+        CurrenciesHandler* wallet = CurrenciesHandler::GetInstance();
+        if (!wallet) {
+            Log::Error("InGameUI: no wallet to fly the prize coins to");
+            co_return;
+        }
+        vec3 from(0);
+        if (prizeMoneyText)
+            if (Transform* parent = prizeMoneyText->transform().parent()) from = parent->position();
+        // The icons carry no amount: the prize is shown, not paid.
+        wallet->Spawn2DCurrency(0, CurrencyTypes::Coins, from, false, false);
+        if (i % 5 == 0) {
+            const float pause = Random::Range(0.f, 0.025f);
+            co_await WaitSeconds(pause);
+        }
+    }
+}
+
+void InGameUI::CallLevelFail() {
+    StartSequence(*this, LevelFail());
+}
+
+Sequence InGameUI::LevelFail() {
+    SendLevelEvents(2);
+    ShowOneChildAtRandom(sadEmojisHolder.get());
+    levelFinished = true;
+
+    co_await WaitSeconds(0.2f);
+
+    DisableUIObjs();
+    SetActive(levelFailPanel, true);
+}
+
+void InGameUI::LoadNextLevel() {
+    // Every press deletes the game-data file, even while a reload is under way.
+    if (GameManager* game = GameManager::instance.get()) game->ResetIncrementals();
+    if (!isLoading) StartSequence(*this, Load());
+}
+
+void InGameUI::RestartLevel() {
+    if (!isLoading) StartSequence(*this, Restart());
+}
+
+void InGameUI::PlayTransition() {
+    isLoading = true;
+    SetTimeScale(1);
+    Haptics::Selection();
+    if (audioManager) audioManager->Play("buttonClick");
+    if (transitionCircleAnim) transitionCircleAnim->SetBool("on", true);
+}
+
+Sequence InGameUI::Load() {
+    PlayTransition();
+    SaveLoadManager::IncreaseFakeLevel();
+
+    co_await WaitRealtime(0.5f);
+
+    const int current = SceneManager::GetActiveScene().buildIndex();
+    if (current == levelCountOfGame) {
+        SaveLoadManager::SetLastPlayedLevel(1);
+        SceneManager::LoadScene(1);
+    } else {
+        SceneManager::LoadScene(current);
+        SaveLoadManager::SetLastPlayedLevel(current);
+    }
+}
+
+Sequence InGameUI::Restart() {
+    PlayTransition();
+
+    co_await WaitSeconds(1);
+
+    SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
+}
+
+// ---- the settings the level set-up applies ----
+
+void InGameUI::ShowSoundIcon() {
+    if (soundIcon && volumeSlider)
+        soundIcon->sprite =
+            volumeSlider->value() < kSoundIconThreshold ? soundOffSprite : soundOnSprite;
+}
+
+void InGameUI::SetSwitchLook(Image* handle, Image* fill, bool on) {
+    if (fill) fill->sprite = on ? fillToggleOnSprite : fillToggleOffSprite;
+    if (handle) {
+        handle->sprite = on ? handleToggleOnSprite : handleToggleOffSprite;
+        if (RectTransform* rt = handle->rectTransform())
+            rt->SetAnchoredPosition(on ? vec2(45, -5.4f) : vec2(-45, -5.4f));
+    }
+}
+
+void InGameUI::HandleSoundandHapticStates() {
+    hapticIsOn = SaveLoadManager::GetHapticState();
+    // A changed value runs the slider's listener, HandleVolume, right here.
+    if (volumeSlider) volumeSlider->SetValue(SaveLoadManager::GetSoundVolume());
+    ShowSoundIcon();
+    Haptics::SetEnabled(hapticIsOn);
+    SetSwitchLook(hapticHandleImage.get(), hapticFillImage.get(), hapticIsOn);
+}
+
+void InGameUI::HandleVolume() {
+    if (volumeSlider) SaveLoadManager::SetSoundVolume(volumeSlider->value());
+    ShowSoundIcon();
+    Haptics::Selection();
+    if (audioManager) audioManager->ChangeVolume();
+}
