@@ -9,6 +9,7 @@
 #include "persistence/serialized_list.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
+#include "player/hand_controller.h"
 #include "stats/stats_handler.h"
 #include "support/test_world.h"
 
@@ -102,6 +103,17 @@ TEST_F(TapCombat, ThePlayerListsItsEquippedCardsOnItsFirstFrame) {
     world.Step();
     EXPECT_TRUE(world.log().Contains(LogLevel::Info, "Rusty Blade"));
     EXPECT_TRUE(world.log().Contains(LogLevel::Info, "6.5")) << "its damage at level 2";
+}
+
+TEST_F(TapCombat, TheHandFollowsThePointer) {
+    Build();
+    ASSERT_TRUE(scene.hand);
+    const vec2 pixel(270, 1500);
+    world.input().SetPointerPosition(pixel);
+    world.Step();
+    const vec2 want = scene.canvas->ScreenToCanvasPoint(pixel);
+    EXPECT_NEAR(scene.hand->transform().position().x, want.x, 1);
+    EXPECT_NEAR(scene.hand->transform().position().y, want.y, 1);
 }
 
 TEST_F(TapCombat, TheCardScreensOpenFromTheirButtonAndCloseBackToPlay) {

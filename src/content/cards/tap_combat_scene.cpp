@@ -14,6 +14,8 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui.h"
+#include "player/hand_controller.h"
+#include "player/movement_handler.h"
 #include "ui/pop_up_manager.h"
 
 #include <string>
@@ -140,6 +142,24 @@ CurrenciesHandler& BuildWallet(Scene& s, Canvas& canvas, Camera& cam, Camera& ca
     return wallet;
 }
 
+/// "isHolding" presses the hand in.
+AnimatorControllerPtr HandAnimator() {
+    static const AnimatorControllerPtr c = [] {
+        auto ctl = std::make_shared<AnimatorController>("Hand");
+        ctl->AddBool("isHolding");
+        auto open = std::make_shared<AnimationClip>("Open", 0.1f);
+        open->Scale("", 0, vec3(1));
+        auto press = std::make_shared<AnimationClip>("Press", 0.1f);
+        press->Scale("", 0, vec3(0.85f, 0.85f, 1));
+        ctl->AddState("Open", open);
+        ctl->AddState("Press", press);
+        ctl->AddTransition("Open", "Press").If("isHolding");
+        ctl->AddTransition("Press", "Open").IfNot("isHolding");
+        return AnimatorControllerPtr(ctl);
+    }();
+    return c;
+}
+
 }  // namespace
 
 TapCombatScene BuildTapCombat(Scene& s) {
@@ -207,10 +227,30 @@ TapCombatScene BuildTapCombat(Scene& s) {
     player.baseDamage = 5;
     player.cam = &cam;
     out.player = &player;
+    // the prototype stands still (no level runs here); drags swerve it from side to side
+    MovementHandler& runner = playerObj.AddComponent<MovementHandler>();
+    runner.player = &playerObj.transform();
+    runner.speed = 0;
+    runner.swerveRange = 2;
+    runner.swerveSpeed = 1;
+    runner.rotationSpeed = 0.2f;
 
     SceneObject& popUps = s.CreateObject("PopUps");
     popUps.AddComponent<PopUpManager>().damagePopup = PopUpTemplate();
 
+    // the hand follows the pointer above everything
+    Canvas& top = CreateUICanvas(s, "HandCanvas", 10);
+    Image& hand = CreateUIImage(s, "Hand", top.transform(), vec2(360),
+                                Sprite::Create("tap/hand", SpriteShape::Hand, Color::Hex(0xFFE0BD)));
+    hand.raycastTarget = false;
+    hand.preserveAspect = true;
+    HandController& hc = hand.sceneObject().AddComponent<HandController>();
+    hc._animator = &UIAnimator(hand.sceneObject(), HandAnimator());
+    hc.UICamera = &uiCam;
+    hc._swayActive = true;
+    hc.intensity = 2;
+    hc.smooth = 8;
+    out.hand = &hc;
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The tap-combat prototype: tap the red enemy to hit it with the Attack stat; every kill pays
-// 10 diamonds that fly to their counter. The same scene carries a wallet and the card and stat
-// screens (to buy Attack and equip cards). The content engineer registers it in the scene list
+// 10 diamonds that fly to their counter. The same scene carries a wallet, the card and stat
+// screens (to buy Attack and equip cards), an on-screen hand that follows the pointer and the
+// swerve movement on the player. The content engineer registers it in the scene list
 // under a build index of their choice:
 //
 //     sceneList.Register(index, "TapCombat", content::cards::BuildTapCombatScene);
@@ -10,6 +11,7 @@
 #include "content/cards/card_screens.h"
 
 class CurrenciesHandler;
+class HandController;
 class EnemyBehaviour;
 class PlayerBehaviour;
 
@@ -27,6 +29,7 @@ struct TapCombatScene {
     platform::Ref<CurrenciesHandler> wallet;
     platform::Ref<PlayerBehaviour> player;
     platform::Ref<EnemyBehaviour> enemy;
+    platform::Ref<HandController> hand;
     CardScreens screens;
 };
 
