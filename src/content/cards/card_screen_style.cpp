@@ -50,6 +50,10 @@ Sprite CloseIcon() {
     static Sprite s = Icon("cards/close", SpriteShape::Cross, Color::White());
     return s;
 }
+Sprite PlusIcon() {
+    static Sprite s = Icon("cards/plus", SpriteShape::Plus, Color(1, 1, 1, 0.18f), Color::Clear());
+    return s;
+}
 Sprite CheckIcon() {
     static Sprite s = Icon("cards/check", SpriteShape::Check, Color::White());
     return s;

@@ -40,6 +40,7 @@ platform::Sprite CardsIcon();
 platform::Sprite UpArrowIcon();
 platform::Sprite CloseIcon();
 platform::Sprite CheckIcon();
+platform::Sprite PlusIcon();
 
 /// Places `rt` by one anchor point (and the same pivot), at `pos` from it, with `size`.
 void Place(platform::RectTransform& rt, platform::vec2 anchor, platform::vec2 pos,

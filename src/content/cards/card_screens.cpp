@@ -18,6 +18,9 @@ using Vardo::Stats::StatsHandler;
 
 namespace {
 
+/// Height left free at the top of the safe area for the level's currency counters.
+constexpr float kCounterBand = 260;
+
 /// Shows one page and lights its tab.
 void ShowPage(const CardScreens& screens, bool cardsPage) {
     if (screens.collectionPage) screens.collectionPage->SetActive(cardsPage);
@@ -67,12 +70,17 @@ CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensC
     // the hub
     RectTransform& hub = Stretched(s, "CardsAndStats", canvasRoot);
     out.hub = &hub.sceneObject();
-    Image& bg = CreateUIImage(s, "Background", hub, vec2(0), Sprite(), Color::Hex(0x161D30, 0.97f));
-    bg.rectTransform()->StretchToParent();
+    // opaque below the band where the level keeps its currency counters (the gem balance
+    // stays in sight while shopping)
+    Image& bg = CreateUIImage(s, "Background", hub, vec2(0), Sprite(), Color::Hex(0x161D30));
+    RectTransform& bgRt = *bg.rectTransform();
+    bgRt.SetAnchors(vec2(0), vec2(1, 1 - kSafeMarginFraction));
+    bgRt.SetOffsetMin(vec2(0));
+    bgRt.SetOffsetMax(vec2(0, -kCounterBand));
     RectTransform& safe = CreateUISafeArea(s, hub);
 
     RectTransform& top = CreateUIRect(s, "Top", safe, vec2(2900, 340));
-    Place(top, vec2(0.5f, 1), vec2(0, 0), vec2(2900, 340));
+    Place(top, vec2(0.5f, 1), vec2(0, -kCounterBand - 20), vec2(2900, 340));
     Button& cardsTab = BigButton(s, top, "CardsTab", vec2(1000, 320), vec2(-900, 0),
                                  Color::Hex(palette::kBlue), "CARDS", CardsIcon());
     Button& statsTab = BigButton(s, top, "StatsTab", vec2(1000, 320), vec2(200, 0),
@@ -85,7 +93,7 @@ CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensC
     out.closeButton = &close;
 
     RectTransform& pages = Stretched(s, "Pages", safe);
-    pages.SetOffsetMax(vec2(0, -400));
+    pages.SetOffsetMax(vec2(0, -kCounterBand - 420));
     RectTransform& collection = Stretched(s, "Collection", pages);
     out.collectionPage = &collection.sceneObject();
     BuildCollectionPage(s, collection, cards, config, out);

@@ -80,9 +80,6 @@ void BuildPackButton(Scene& s, Transform& row, int which, vec2 pos, int amount,
     price->rectTransform()->StretchToParent(400, 60, 170, 20);
     Label(s, b.transform(), "Amount", vec2(900, 150), vec2(130, 120),
           amount == 1 ? "1 CARD" : std::to_string(amount) + " CARDS", 100);
-    Image& cards = CreateUIImage(s, "Cards", b.transform(), vec2(220), CardsIcon());
-    Place(*cards.rectTransform(), vec2(1, 1), vec2(-40, 60), vec2(220));
-    cards.raycastTarget = false;
     Image& cover = CreateUIImage(s, "Cover", b.transform(), vec2(0), UIRoundedSprite(),
                                  Color(0.08f, 0.09f, 0.14f, 0.6f));
     cover.rectTransform()->StretchToParent();

@@ -36,7 +36,7 @@ Sprite ButtonSprite(const char* name, unsigned rgb) {
 SceneObject& HoldBuyButton(Scene& s, Transform& parent, StatUI& ui) {
     Image& image =
         CreateUIImage(s, "HoldBuy", parent, kBuy, ButtonSprite("stats/buy", palette::kGreen));
-    Place(*image.rectTransform(), vec2(1, 0.5f), vec2(-60, -170), kBuy);
+    Place(*image.rectTransform(), vec2(1, 0.5f), vec2(-60, -300), kBuy);
     image.sceneObject().AddComponent<EventTrigger>();
     HoldButton& hold = image.sceneObject().AddComponent<HoldButton>();
     hold.buttonValues.image = &image;
@@ -59,7 +59,7 @@ SceneObject& HoldBuyButton(Scene& s, Transform& parent, StatUI& ui) {
 SceneObject& PlainBuyButton(Scene& s, Transform& parent, StatUI& ui) {
     Button& b =
         BigButton(s, parent, "Buy", kBuy, vec2(0), Color::Hex(palette::kGreen), "0", CoinIcon());
-    Place(*b.sceneObject().rectTransform(), vec2(1, 0.5f), vec2(-60, -170), kBuy);
+    Place(*b.sceneObject().rectTransform(), vec2(1, 0.5f), vec2(-60, -300), kBuy);
     Ref<StatUI> tile(&ui);
     b.onClick.AddListener([tile] {
         if (tile) tile->Buy();
@@ -110,13 +110,13 @@ void BuildStatPage(Scene& s, Transform& page, StatsHandler& handler, CardScreens
                                  Color::Hex(palette::kGold));
         ui.levelText = &level;
 
-        TextLabel& from = Label(s, t, "From", vec2(560, 200), vec2(-40, 0), "", 140);
+        TextLabel& from = Label(s, t, "From", vec2(560, 200), vec2(-150, 20), "", 140);
         Image& arrow = CreateUIImage(s, "Arrow", t, vec2(150), UpArrowIcon());
         arrow.rectTransform()->SetLocalEulerAngles(vec3(0, 0, -90));
-        arrow.rectTransform()->SetAnchoredPosition(vec2(320, 0));
+        arrow.rectTransform()->SetAnchoredPosition(vec2(200, 20));
         arrow.raycastTarget = false;
         TextLabel& to =
-            Label(s, t, "To", vec2(560, 200), vec2(700, 0), "", 140, Color::Hex(palette::kGreen));
+            Label(s, t, "To", vec2(560, 200), vec2(550, 20), "", 140, Color::Hex(palette::kGreen));
         ui.from = &from;
         ui.to = &to;
 
@@ -125,7 +125,7 @@ void BuildStatPage(Scene& s, Transform& page, StatsHandler& handler, CardScreens
 
         Image& maxed =
             CreateUIImage(s, "Maxed", t, kBuy, UIRoundedSprite(), Color::Hex(palette::kGold));
-        Place(*maxed.rectTransform(), vec2(1, 0.5f), vec2(-60, -170), kBuy);
+        Place(*maxed.rectTransform(), vec2(1, 0.5f), vec2(-60, -300), kBuy);
         Label(s, maxed.transform(), "Text", vec2(700, 260), vec2(0), "MAX", 170,
               Color::Hex(palette::kWindowEdge));
         maxed.sceneObject().SetActive(false);

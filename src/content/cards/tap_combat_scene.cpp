@@ -240,8 +240,9 @@ TapCombatScene BuildTapCombat(Scene& s) {
 
     // the hand follows the pointer above everything
     Canvas& top = CreateUICanvas(s, "HandCanvas", 10);
-    Image& hand = CreateUIImage(s, "Hand", top.transform(), vec2(360),
-                                Sprite::Create("tap/hand", SpriteShape::Hand, Color::Hex(0xFFE0BD)));
+    Image& hand =
+        CreateUIImage(s, "Hand", top.transform(), vec2(360),
+                      Sprite::Create("tap/hand", SpriteShape::Hand, Color::Hex(0xFFE0BD)));
     hand.raycastTarget = false;
     hand.preserveAspect = true;
     HandController& hc = hand.sceneObject().AddComponent<HandController>();
