@@ -41,13 +41,7 @@ TEST_F(Equip, SlotsLockByTheDisplayedLevelAndTheLabelShowsTheSameNumber) {
     EXPECT_FALSE(c.slot(2).lockCover->activeSelf());
 }
 
-TEST_F(Equip, WithEverySlotLockedThereIsNoSpaceAndThePanelsEquipButtonIsOff) {
-    CardScreensConfig config = Config(Commons(2));
-    config.slotUnlockLevels = {2, 3};
-    CardsWorld locked(config, [] { SaveUnits({{0, 1, 0}}); });
-    EXPECT_FALSE(locked.cards().IsThereSpace());
-    locked.panel().ShowPanel(locked.card(0), locked.cards());
-    EXPECT_FALSE(locked.screens.cardPanelEquip->interactable());
+TEST_F(Equip, WithAnUnlockedSlotThereIsSpace) {
     EXPECT_TRUE(c.cards().IsThereSpace());
 }
 
@@ -181,7 +175,19 @@ TEST_F(Equip, RemindersNeedAnEmptyUnlockedSlotAndAnOwnedUnequippedCard) {
     c.cards().UnquipItem(c.card(3));
     // owned: 0, 1, 2, 3; equipped: 2; so 0, 1 and 3 are still free
     EXPECT_TRUE(h.IsRemindable());
+}
 
+TEST(EquipLocked, WithEverySlotLockedThereIsNoSpaceAndThePanelsEquipButtonIsOff) {
+    CardScreensConfig config = Config(Commons(2));
+    config.slotUnlockLevels = {2, 3};
+    CardsWorld locked(config, [] { SaveUnits({{0, 1, 0}}); });
+    EXPECT_FALSE(locked.cards().IsThereSpace());
+    locked.panel().ShowPanel(locked.card(0), locked.cards());
+    ASSERT_TRUE(locked.panel().IsActive());
+    EXPECT_FALSE(locked.screens.cardPanelEquip->interactable());
+}
+
+TEST(EquipReminder, NotWhenEveryOwnedCardIsEquippedAndItGoesToTheFirstEmptySlot) {
     CardScreensConfig config = Config(Commons(2));
     config.slotUnlockLevels = {1, 1};
     CardsWorld all(config, [] {
@@ -189,7 +195,6 @@ TEST_F(Equip, RemindersNeedAnEmptyUnlockedSlotAndAnOwnedUnequippedCard) {
         SaveEquipped({0, -1});
     });
     EXPECT_FALSE(all.cards().IsRemindable()) << "every owned card is equipped";
-
     all.cards().TriggerSlotRemind();
     EXPECT_TRUE(all.slot(1).anim->GetBool("reminder")) << "the first empty slot";
     EXPECT_FALSE(all.slot(0).anim->GetBool("reminder"));

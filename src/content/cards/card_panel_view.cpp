@@ -56,7 +56,7 @@ void BuildCardPanel(Scene& s, SceneObject& host, CardScreens& out) {
     for (int r = 0; r < Vardo::Cards::kCardRarityCount; ++r) {
         const CardRarity rarity = static_cast<CardRarity>(r);
         Image& bg = Panel(s, w, "IconBg" + std::to_string(r), vec2(1000), vec2(0, 1350),
-                          RarityColor(rarity));
+                          RarityShade(rarity));
         bg.raycastTarget = false;
         bg.sceneObject().SetActive(false);
         panel.iconBGs.emplace_back(&bg.sceneObject());
