@@ -1,83 +1,92 @@
-// RenderBuild/N: CPU cost of one frame's draw data for N moving capsules, N boxes, their life
-// bars and a HUD: the render list, the world overlay and the UI draw lists (ImGui without GL).
-// The GL submission itself is not measured.
+// RenderBuild/N: CPU cost of one window frame's draw data, apart from GL, for a scene with N
+// moving capsules, N boxes, N world-space life bars and a HUD: the render world's view of the
+// main camera converted to draw data, and the whole UI layer painted into ImGui draw lists.
+// The engine step that moves the scene runs outside the timing.
 #if LOOTWAVE_HAS_WINDOW
 #include "alloc_counter.h"
+#include "app/window/floating_joystick.h"
 #include "app/window/font_set.h"
-#include "app/window/draw_data.h"
+#include "app/window/frame_builder.h"
 #include "app/window/ui_painter.h"
-#include "app/window/world_overlay.h"
+#include "platform/core.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <string>
 
 namespace {
 
-using platform::vec2;
-using platform::vec3;
-using platform::vec4;
+using namespace platform;
 
-void BuildFrame(app::DrawData& list, int n, float t) {
-    list.Clear();
-    list.view.eye = vec3(14, 18, 0);
-    list.view.view = glm::lookAtLH(list.view.eye, vec3(0), vec3(0, 1, 0));
-    list.view.projection = glm::perspectiveLH_NO(glm::radians(48.f), 540.f / 960, 0.3f, 200.f);
-    list.view.viewport = vec4(0, 0, 540, 960);
-    app::SurfaceLook ground;
-    ground.color = vec4(0.9f, 0.78f, 0.6f, 1);
-    list.AddMesh(app::Mesh::Plane, platform::TRS(vec3(0), platform::Identity(), vec3(20, 1, 30)),
-                 ground, false);
-    app::SurfaceLook red, wood;
-    red.color = vec4(0.9f, 0.25f, 0.3f, 1);
-    wood.color = vec4(0.65f, 0.44f, 0.24f, 1);
-    wood.pattern = app::SurfacePattern::Stripes;
+struct Circler : Behaviour {
+    float phase = 0, radius = 5;
+    void Update() override {
+        float a = Time::time() * 0.5f + phase;
+        transform().SetPosition(vec3(std::cos(a) * radius, 0.9f, std::sin(a) * radius));
+    }
+};
+
+void BuildScene(Scene& s, int n) {
+    SceneObject& cam = s.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition(vec3(16, 20, 0));
+    cam.transform().LookAt(vec3(-3, 0, 0));
+    cam.AddComponent<Camera>().fieldOfView = 55;
+    s.CreateObject("Sun").AddComponent<Light>();
+    auto ground = Material::Create("Ground", Color::Hex(0xE9C89B));
+    SceneObject& g = s.CreateObject("Ground");
+    g.transform().SetLocalScale(vec3(24, 1, 34));
+    g.AddComponent<MeshRenderer>(Mesh::Plane, ground);
+    auto red = Material::Create("Enemy", Color::Hex(0xE8414B));
+    auto wood = Material::Create("Crate", Color::Hex(0xA8703D));
+    wood->mainTexture = TexturePattern::Stripes;
     for (int i = 0; i < n; ++i) {
-        float a = t + i * 0.0628f;
-        vec3 p(std::cos(a) * (4 + i % 7), 1, std::sin(a) * (4 + i % 5));
-        red.flash = (i % 10 == 0) ? 0.8f : 0;
-        list.AddMesh(app::Mesh::Capsule,
-                     platform::TRS(p, platform::Euler(0, a * 57.3f, 0), vec3(0.8f, 0.9f, 0.8f)),
-                     red);
-        list.AddMesh(app::Mesh::BevelCube,
-                     platform::TRS(vec3(-p.z, 0.6f, p.x), platform::Euler(0, 15, 0), vec3(1.2f)),
-                     wood);
-        app::WorldBar bar;
-        bar.position = p + vec3(0, 1.4f, 0);
-        bar.fill = 0.5f + 0.5f * std::sin(a);
-        list.AddBar(bar);
+        SceneObject& e = s.CreateObject("Enemy");
+        e.AddComponent<MeshRenderer>(Mesh::Capsule, red);
+        Circler& c = e.AddComponent<Circler>();
+        c.phase = i * 0.0628f;
+        c.radius = 3.f + (i % 9);
+        SceneObject& b = s.CreateObject("Crate");
+        b.transform().SetPosition(vec3((i % 10) - 5.f, 0.6f, (i / 10) * 2.f - 10));
+        b.AddComponent<MeshRenderer>(Mesh::BevelCube, wood);
+        Canvas& bars = CreateUICanvas(s, "Bar");
+        bars.renderMode = RenderMode::WorldSpace;
+        RectTransform& rt = *bars.rectTransform();
+        rt.SetSizeDelta({1.6f, 0.25f});
+        rt.SetParent(&e.transform(), false);
+        rt.SetLocalPosition(vec3(0, 1.5f, 0));
+        CreateUIImage(s, "Track", rt, {0, 0}, UIPillSprite(), Color(0.1f, 0.1f, 0.1f, 0.8f))
+            .rectTransform()
+            ->StretchToParent();
+        Image& fill = CreateUIImage(s, "Fill", rt, {0, 0}, UIPillSprite(), Color::Hex(0xFF4D4D));
+        fill.rectTransform()->StretchToParent();
+        fill.type = Image::Type::Filled;
+        fill.SetFillAmount(0.3f + (i % 7) * 0.1f);
     }
-    for (int i = 0; i < 64; ++i) {
-        app::ParticleQuad q;
-        q.position = vec3(std::cos(i * 2.4f), 1 + i * 0.01f, std::sin(i * 2.4f)) * (1 + t);
-        list.AddParticle(q);
-    }
-}
-
-void PaintHud(app::UiPainter& p, int frame) {
-    const float u = p.unit();
-    p.Panel(ImVec2(20, 48), ImVec2(200, 100), vec4(0.1f, 0.1f, 0.2f, 0.6f), 26 * u);
-    p.Icon(app::Glyph::Coin, ImVec2(48, 74), 38 * u, vec4(1, 0.76f, 0.1f, 1));
-    p.Text(ImVec2(76, 58), std::to_string(1000 + frame % 500), 32 * u, vec4(1));
-    p.Text(ImVec2(270, 120), "0:" + std::to_string(25 - frame % 25), 64 * u, vec4(1),
-           app::TextAlign::Center);
-    p.Bar(ImVec2(100, 200), ImVec2(440, 226), (frame % 100) / 100.f, vec4(0.2f, 0.9f, 0.95f, 1));
+    Canvas& hud = CreateUICanvas(s, "HUD");
+    RectTransform& safe = CreateUISafeArea(s, *hud.rectTransform());
+    CreateUIText(s, "Level", safe, {1600, 300}, "LEVEL 12", 200);
+    CreateUIText(s, "Coins", safe, {900, 200}, "12.5K", 150);
+    CreateUISlider(s, "Evolution", safe, {2000, 140});
     for (int i = 0; i < 3; ++i) {
-        float x = 30 + i * 170.f;
-        app::ButtonLook look;
-        look.pressed = i == frame % 3;
-        p.Button(ImVec2(x, 760), ImVec2(x + 150, 910), look);
-        p.Icon(app::Glyph::Bolt, ImVec2(x + 75, 805), 50 * u, vec4(1));
-        p.TextInBox(ImVec2(x + 6, 835), ImVec2(x + 144, 860), "UPGRADE", 24 * u, vec4(1));
-        p.Text(ImVec2(x + 60, 870), std::to_string(120 * (i + 1)), 22 * u, vec4(1));
+        Button& b = CreateUIButton(s, "Upgrade", safe, {800, 800}, "SPEED\n120");
+        b.sceneObject().rectTransform()->SetAnchoredPosition(vec2(-900 + i * 900.f, -1800));
     }
+    CreateUIJoystick(s, "Joystick", safe, 700);
 }
 
 void RenderBuild(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    Log::SetQuiet(true);
+    Engine engine(EngineConfig{
+        .seed = 1, .dataPath = {}, .headless = true, .screenWidth = 540, .screenHeight = 960});
+    engine.sceneList().Register(0, "Bench", [n](Scene& s) { BuildScene(s, n); });
+    engine.LoadSceneNow(0);
+
     ImGuiContext* ctx = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -89,31 +98,36 @@ void RenderBuild(benchmark::State& state) {
     io.DisplaySize = ImVec2(540, 960);
     io.DeltaTime = 1.f / 60;
 
-    app::DrawData list;
-    std::vector<app::OverlayMark> marks;
-    int frame = 0;
-    auto one = [&] {
-        BuildFrame(list, n, frame / 60.f);
+    app::FrameBuilder frame;
+    app::FloatingJoystick stick;
+    auto build = [&] {
+        frame.BuildViews(engine, 540, 960, {});
         ImGui::NewFrame();
         app::UiPainter painter(*ImGui::GetBackgroundDrawList(), fonts, vec2(540, 960));
-        app::DrawWorldOverlay(painter, list, marks);
-        PaintHud(painter, frame);
+        frame.PaintUi(painter, engine, {}, stick);
         ImGui::Render();
-        ++frame;
     };
-    for (int i = 0; i < 3; ++i) one();  // grow every buffer once
-    uint64_t frames = 0;
-    uint64_t before = bench_support::AllocationCount();
+    for (int i = 0; i < 3; ++i) {  // grow every buffer once
+        engine.Step(1.f / 60);
+        build();
+    }
+    uint64_t frames = 0, allocs = 0;
     for (auto _ : state) {
-        one();
+        state.PauseTiming();
+        engine.Step(1.f / 60);
+        uint64_t before = bench_support::AllocationCount();
+        state.ResumeTiming();
+        build();
         benchmark::DoNotOptimize(ImGui::GetDrawData()->TotalVtxCount);
+        allocs += bench_support::AllocationCount() - before;
         ++frames;
     }
-    uint64_t allocs = bench_support::AllocationCount() - before;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
-    state.counters["instances"] = static_cast<double>(list.instanceCount());
+    const app::DrawData* view = frame.mainView();
+    state.counters["instances"] = view ? static_cast<double>(view->instanceCount()) : 0;
     state.counters["ui_vertices"] = ImGui::GetDrawData()->TotalVtxCount;
     ImGui::DestroyContext(ctx);
+    engine.Shutdown();
 }
 BENCHMARK(RenderBuild)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -1,3 +1,5 @@
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "demo_scene.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -63,8 +65,8 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
     list.AddMesh(Mesh::Plane, Place(vec3(0), vec3(0), vec3(22, 1, 30)), ground, false);
     SurfaceLook wall = Flat(0xC98F5B);
     for (int side = -1; side <= 1; side += 2) {
-        list.AddMesh(Mesh::BevelCube,
-                     Place(vec3(side * 11, 0.5f, 0), vec3(0), vec3(0.8f, 1, 30)), wall);
+        list.AddMesh(Mesh::BevelCube, Place(vec3(side * 11, 0.5f, 0), vec3(0), vec3(0.8f, 1, 30)),
+                     wall);
         list.AddMesh(Mesh::BevelCube,
                      Place(vec3(0, 0.5f, side * 15), vec3(0), vec3(22.8f, 1, 0.8f)), wall);
     }
@@ -116,8 +118,8 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
     crate.textureScale = vec2(3, 1);
     const vec3 crates[] = {{-6, 0, -4}, {-4, 0, 5}, {3, 0, -8}, {-2, 0, -6}};
     for (vec3 c : crates)
-        list.AddMesh(Mesh::BevelCube,
-                     Place(c + vec3(0, 0.6f, 0), vec3(0, 15, 0), vec3(1.2f)), crate);
+        list.AddMesh(Mesh::BevelCube, Place(c + vec3(0, 0.6f, 0), vec3(0, 15, 0), vec3(1.2f)),
+                     crate);
     list.AddMesh(Mesh::BevelCube, Place(vec3(-7, 0.7f, -8), vec3(0, -10, 0), vec3(1.4f)),
                  Flat(0x8C96A3));
     SurfaceLook emerald = Flat(0x2BD873);
@@ -125,8 +127,7 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
     emerald.pattern = SurfacePattern::Chevrons;
     emerald.patternColor = Hex(0x9CFFC6, 0.5f);
     emerald.textureScale = vec2(2);
-    list.AddMesh(Mesh::BevelCube, Place(vec3(-9, 0.6f, 7), vec3(0, 30, 0), vec3(1.2f)),
-                 emerald);
+    list.AddMesh(Mesh::BevelCube, Place(vec3(-9, 0.6f, 7), vec3(0, 30, 0), vec3(1.2f)), emerald);
 
     // Pieces of a broken crate, thrown up and fading out (blended).
     float life = std::fmod(t, 2.f) / 2.f;
@@ -136,8 +137,7 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
                  vec3(0, 2.2f * life - 2.4f * life * life, 0);
         SurfaceLook piece = crate;
         piece.color.a = 1 - life;
-        list.AddMesh(Mesh::BevelCube, Place(p, vec3(life * 200, a * 57, 0), vec3(0.5f)),
-                     piece);
+        list.AddMesh(Mesh::BevelCube, Place(p, vec3(life * 200, a * 57, 0), vec3(0.5f)), piece);
     }
 
     // Pickups: cyan experience orbs bobbing, a yellow gun pickup, gold coins spinning.
@@ -195,7 +195,8 @@ void BuildWorld(app::DrawData& list, float t, int enemies, float aspect) {
         d.position = vec3(-6 + i * 1.5f, 1.8f + age * 1.6f, -4 + i);
         d.text = std::to_string(12 + i * 7);
         d.color = i == 2 ? Hex(0xFFD23F) : Hex(0xFFFFFF);
-        float pop = age < 0.12f ? 0.6f + age / 0.12f * 0.9f : 1.5f - std::min(0.5f, (age - 0.12f) * 2.5f);
+        float pop =
+            age < 0.12f ? 0.6f + age / 0.12f * 0.9f : 1.5f - std::min(0.5f, (age - 0.12f) * 2.5f);
         d.color.a = age > 0.55f ? 1 - (age - 0.55f) / 0.25f : 1;
         d.worldSize = 0.6f * pop;
     }
@@ -266,3 +267,5 @@ void PaintHud(app::UiPainter& p, const DemoHud& hud) {
 }
 
 }  // namespace demo
+
+#endif

@@ -1,3 +1,5 @@
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "gl_driver_pin.h"
 
 #include <dlfcn.h>
@@ -27,3 +29,5 @@ void PinGlDrivers() {
 }
 
 }  // namespace testing_support
+
+#endif

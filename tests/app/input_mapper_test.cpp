@@ -1,5 +1,7 @@
 // SDL events into the engine's input: keys and the developer-key filter, the pointer's
 // bottom-left origin, touch as pointer 0, the floating joystick and the keyboard stick.
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "app/window/input_mapper.h"
 
 #include "support/test_world.h"
@@ -207,3 +209,5 @@ TEST_F(Mapper, ResizeAndCloseEvents) {
 }
 
 }  // namespace
+
+#endif

@@ -1,11 +1,13 @@
 // The procedural meshes: closed, consistently wound outward, with unit normals, the expected
 // size and, for the solids, the expected volume.
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "app/window/mesh_builder.h"
 
 #include <gtest/gtest.h>
 
-using app::MeshData;
 using app::Mesh;
+using app::MeshData;
 using platform::vec3;
 
 namespace {
@@ -43,13 +45,11 @@ TEST(MeshBuilder, SizesFollowTheEngineUnits) {
         Mesh shape;
         vec3 half;
     };
-    const Case cases[] = {
-        {Mesh::Cube, {0.5f, 0.5f, 0.5f}},   {Mesh::BevelCube, {0.5f, 0.5f, 0.5f}},
-        {Mesh::Sphere, {0.5f, 0.5f, 0.5f}}, {Mesh::Capsule, {0.5f, 1, 0.5f}},
-        {Mesh::Cylinder, {0.5f, 1, 0.5f}},  {Mesh::Cone, {0.5f, 0.5f, 0.5f}},
-        {Mesh::Plane, {0.5f, 0, 0.5f}},           {Mesh::Quad, {0.5f, 0.5f, 0}},
-                          {Mesh::Wedge, {0.5f, 0.5f, 0.5f}},
-                          {Mesh::Torus, {0.5f, 0.1f, 0.5f}}};
+    const Case cases[] = {{Mesh::Cube, {0.5f, 0.5f, 0.5f}},   {Mesh::BevelCube, {0.5f, 0.5f, 0.5f}},
+                          {Mesh::Sphere, {0.5f, 0.5f, 0.5f}}, {Mesh::Capsule, {0.5f, 1, 0.5f}},
+                          {Mesh::Cylinder, {0.5f, 1, 0.5f}},  {Mesh::Cone, {0.5f, 0.5f, 0.5f}},
+                          {Mesh::Plane, {0.5f, 0, 0.5f}},     {Mesh::Quad, {0.5f, 0.5f, 0}},
+                          {Mesh::Wedge, {0.5f, 0.5f, 0.5f}},  {Mesh::Torus, {0.5f, 0.1f, 0.5f}}};
     for (const Case& c : cases) {
         vec3 h = app::BuildMesh(c.shape).halfExtents;
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(h[k], c.half[k], 1e-3) << static_cast<int>(c.shape);
@@ -91,3 +91,5 @@ TEST(MeshBuilder, FlatShapesFaceTheirNormal) {
 }
 
 }  // namespace
+
+#endif

@@ -1,5 +1,7 @@
 // Audio sources through SDL2_mixer (the dummy driver): the clock decides what plays, the mixer
 // channels follow it.
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "app/window/mixer_audio_backend.h"
 
 #include "platform/audio/audio_synth.h"
@@ -128,3 +130,5 @@ TEST(MixerSilent, WithoutADeviceVoicesKeepTimeSilently) {
 }
 
 }  // namespace
+
+#endif

@@ -2,6 +2,8 @@
 // effects, floating numbers, a world-space life bar and a screen canvas with a button, a bar,
 // labels and a joystick; mouse presses reach the widgets and the floating stick starts only
 // away from them.
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "app/window/front_end.h"
 #include "gl_driver_pin.h"
 #include "platform/core.h"
@@ -34,7 +36,8 @@ struct NumberPopper : Behaviour {
 struct GuideScroll : Behaviour {
     Ref<LineRenderer> line;
     void Update() override {
-        if (LineRenderer* l = line.get()) l->material()->mainTextureOffset.x -= Time::deltaTime() * 2;
+        if (LineRenderer* l = line.get())
+            l->material()->mainTextureOffset.x -= Time::deltaTime() * 2;
     }
 };
 
@@ -49,6 +52,8 @@ MeshRenderer& Model(Scene& s, const char* name, Mesh mesh, vec3 p, vec3 scale,
 
 struct Built {
     Ref<Button> button;
+    Ref<EventTrigger> hold;
+    int holdDowns = 0, holdUps = 0;
     Ref<Joystick> joystick;
     Ref<MeshRenderer> hero;
     int clicks = 0;
@@ -78,8 +83,9 @@ void BuildScene(Scene& s, Built& b) {
     auto red = Material::Create("Enemy", Color::Hex(0xE8414B));
     for (int i = 0; i < 6; ++i) {
         float a = i * 1.047f;
-        MeshRenderer& e = Model(s, "Enemy", Mesh::Capsule, vec3(std::cos(a) * 5, 0.9f, std::sin(a) * 5),
-                                vec3(0.8f, 0.9f, 0.8f), red);
+        MeshRenderer& e =
+            Model(s, "Enemy", Mesh::Capsule, vec3(std::cos(a) * 5, 0.9f, std::sin(a) * 5),
+                  vec3(0.8f, 0.9f, 0.8f), red);
         if (i == 0) e.material()->color = Color::Hex(0x9B2BE8);  // its own instance: purple
         if (i == 1) e.Flash(Color::White(), 100);
     }
@@ -88,7 +94,8 @@ void BuildScene(Scene& s, Built& b) {
     wood->patternColor = Color::Hex(0x8A5A2E);
     wood->mainTextureScale = vec2(3, 1);
     Model(s, "Crate", Mesh::BevelCube, vec3(-6, 0.6f, -3), vec3(1.2f), wood);
-    Model(s, "Ramp", Mesh::Wedge, vec3(-7, 0.5f, 3), vec3(1.5f, 1, 1.5f), Material::Create("Steel", Color::Hex(0x8C96A3)));
+    Model(s, "Ramp", Mesh::Wedge, vec3(-7, 0.5f, 3), vec3(1.5f, 1, 1.5f),
+          Material::Create("Steel", Color::Hex(0x8C96A3)));
     auto emerald = Material::Create("Emerald", Color::Hex(0x2BD873));
     emerald->emissionColor = Color(0.1f, 0.4f, 0.2f);
     emerald->blendMode = BlendMode::Transparent;
@@ -111,7 +118,8 @@ void BuildScene(Scene& s, Built& b) {
     line.textureMode = LineTextureMode::Tile;
     line.startWidth = line.endWidth = 0.6f;
     std::vector<vec3> pts;
-    for (int i = 0; i <= 8; ++i) pts.push_back(glm::mix(vec3(0, 0.05f, 0), vec3(-6, 0.05f, -3), i / 8.f));
+    for (int i = 0; i <= 8; ++i)
+        pts.push_back(glm::mix(vec3(0, 0.05f, 0), vec3(-6, 0.05f, -3), i / 8.f));
     line.SetPositions(pts);
     guide.AddComponent<GuideScroll>().line = Ref<LineRenderer>(&line);
 
@@ -135,7 +143,8 @@ void BuildScene(Scene& s, Built& b) {
     RectTransform& bar = *bars.rectTransform();
     bar.SetSizeDelta({1.6f, 0.25f});
     bar.SetPosition(vec3(5, 2.3f, 0));
-    Image& track = CreateUIImage(s, "Track", bar, {0, 0}, UIPillSprite(), Color(0.1f, 0.1f, 0.12f, 0.85f));
+    Image& track =
+        CreateUIImage(s, "Track", bar, {0, 0}, UIPillSprite(), Color(0.1f, 0.1f, 0.12f, 0.85f));
     track.rectTransform()->StretchToParent();
     Image& fill = CreateUIImage(s, "Fill", bar, {0, 0}, UIPillSprite(), Color::Hex(0xFF4D4D));
     fill.rectTransform()->StretchToParent();
@@ -148,14 +157,16 @@ void BuildScene(Scene& s, Built& b) {
     TextLabel& level = CreateUIText(s, "Level", safe, {1600, 300}, "LEVEL 1", 200);
     level.rectTransform()->SetAnchors(vec2(0.5f, 1), vec2(0.5f, 1));
     level.rectTransform()->SetAnchoredPosition(vec2(0, -200));
-    Image& coin = CreateUIImage(s, "Coin", safe, {260, 260}, Sprite::Create("coin", SpriteShape::Coin, Color::Hex(0xFFC21A)));
+    Image& coin = CreateUIImage(s, "Coin", safe, {260, 260},
+                                Sprite::Create("coin", SpriteShape::Coin, Color::Hex(0xFFC21A)));
     coin.rectTransform()->SetAnchors(vec2(0, 1), vec2(0, 1));
     coin.rectTransform()->SetAnchoredPosition(vec2(260, -200));
     Slider& evo = CreateUISlider(s, "Evolution", safe, {2000, 140}, Color::Hex(0x35E4F2));
     evo.sceneObject().rectTransform()->SetAnchors(vec2(0.5f, 1), vec2(0.5f, 1));
     evo.sceneObject().rectTransform()->SetAnchoredPosition(vec2(0, -520));
     evo.SetValue(0.4f);
-    Image& timer = CreateUIImage(s, "Timer", safe, {300, 300}, UICircleSprite(), Color::Hex(0xFFFFFF, 0.9f));
+    Image& timer =
+        CreateUIImage(s, "Timer", safe, {300, 300}, UICircleSprite(), Color::Hex(0xFFFFFF, 0.9f));
     timer.rectTransform()->SetAnchors(vec2(1, 1), vec2(1, 1));
     timer.rectTransform()->SetAnchoredPosition(vec2(-260, -200));
     timer.type = Image::Type::Filled;
@@ -167,6 +178,29 @@ void BuildScene(Scene& s, Built& b) {
     play.onClick.AddListener([&b] { ++b.clicks; });
     b.button = Ref<Button>(&play);
     b.joystick = Ref<Joystick>(&CreateUIJoystick(s, "Joystick", safe, 700));
+
+    // A locked button (greyed) and a hold button driven by an event trigger.
+    Button& locked = CreateUIButton(s, "Locked", safe, {700, 300}, "LOCKED", Color::Hex(0xF08A24));
+    locked.sceneObject().rectTransform()->SetAnchors(vec2(0, 0), vec2(0, 0));
+    locked.sceneObject().rectTransform()->SetAnchoredPosition(vec2(500, 1000));
+    locked.SetInteractable(false);
+    Image& holdImage =
+        CreateUIImage(s, "Hold", safe, {700, 300}, UIRoundedSprite(), Color::Hex(0x3D8BFD));
+    holdImage.rectTransform()->SetAnchors(vec2(1, 0), vec2(1, 0));
+    holdImage.rectTransform()->SetAnchoredPosition(vec2(-500, 1000));
+    EventTrigger& hold = holdImage.sceneObject().AddComponent<EventTrigger>();
+    hold.AddListener(EventTriggerType::PointerDown, [&b] { ++b.holdDowns; });
+    hold.AddListener(EventTriggerType::PointerUp, [&b] { ++b.holdUps; });
+    b.hold = Ref<EventTrigger>(&hold);
+}
+
+void PushFinger(Uint32 type, vec2 enginePixel, int width, int height) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 3;
+    e.tfinger.x = enginePixel.x / width;
+    e.tfinger.y = 1 - enginePixel.y / height;
+    SDL_PushEvent(&e);
 }
 
 void PushMouse(Uint32 type, vec2 enginePixel, int height) {
@@ -200,8 +234,8 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) ASSERT_TRUE(front.Frame(1.f / 60));
     }
-    Engine engine{EngineConfig{.seed = 1, .dataPath = {}, .headless = false, .screenWidth = 540,
-                               .screenHeight = 960}};
+    Engine engine{EngineConfig{
+        .seed = 1, .dataPath = {}, .headless = false, .screenWidth = 540, .screenHeight = 960}};
     app::FrontEnd front{engine};
     Built built;
 };
@@ -270,4 +304,78 @@ TEST_F(SceneWindow, ButtonsTakeMousePressesAndTheStickStartsElsewhere) {
     EXPECT_EQ(built.clicks, 1);
 }
 
+TEST_F(SceneWindow, TouchesPressHoldButtonsAndClickButtons) {
+    Frames(2);
+    const int w = front.window().width(), h = front.window().height();
+    std::optional<vec2> hold = engine.ui().ScreenCenter(*built.hold);
+    ASSERT_TRUE(hold);
+    PushFinger(SDL_FINGERDOWN, *hold, w, h);
+    Frames(10);
+    EXPECT_EQ(built.holdDowns, 1);
+    EXPECT_EQ(built.holdUps, 0);
+    EXPECT_FALSE(front.mapper().joystick().active());
+    PushFinger(SDL_FINGERUP, *hold, w, h);
+    Frames(1);
+    EXPECT_EQ(built.holdUps, 1);
+
+    std::optional<vec2> play = engine.ui().ScreenCenter(*built.button);
+    ASSERT_TRUE(play);
+    PushFinger(SDL_FINGERDOWN, *play, w, h);
+    Frames(1);
+    PushFinger(SDL_FINGERUP, *play, w, h);
+    Frames(1);
+    EXPECT_EQ(built.clicks, 1);
+}
+
+TEST_F(SceneWindow, EverySpriteShapeDraws) {
+    // A gallery of every procedural sprite on its own canvas above the HUD.
+    Scene& s = engine.scene();
+    Canvas& gallery = CreateUICanvas(s, "Gallery", 10);
+    Image& backdrop = CreateUIImage(s, "Backdrop", *gallery.rectTransform(), {0, 0}, {},
+                                    Color(0.12f, 0.14f, 0.2f, 1));
+    backdrop.rectTransform()->StretchToParent();
+    const int n = static_cast<int>(SpriteShape::Count);
+    for (int i = 0; i < n; ++i) {
+        SpriteDesc d;
+        d.name = "gallery ";
+        d.name += ShapeName(static_cast<SpriteShape>(i));
+        d.shape = static_cast<SpriteShape>(i);
+        d.color = Color::Hex(0xFFC21A);
+        d.detailColor = Color::Hex(0x8A5A00);
+        d.angle = 45;
+        if (i == 0) d.glyph.push_back('7');  // a glyph on the plain rectangle
+        Image& img =
+            CreateUIImage(s, d.name, *gallery.rectTransform(), {560, 560}, Sprite::Create(d));
+        img.rectTransform()->SetAnchoredPosition(
+            vec2(-1050 + (i % 5) * 525.f, 2100 - (i / 5) * 640.f));
+    }
+    Frames(2);
+    front.RequestCapture();
+    Frames(1);
+    ASSERT_TRUE(front.lastCapture());
+    const app::Image& img = *front.lastCapture();
+    if (const char* dir = std::getenv("LOOTWAVE_SCREENSHOT_DIR"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        app::WritePng(img, (std::filesystem::path(dir) / "sprite_gallery.png").string());
+    }
+    // Each cell shows some of the sprite's gold.
+    const UIDrawList& ui = engine.ui().BuildDrawList();
+    int cells = 0, drawn = 0;
+    for (const UIDrawItem& item : ui.items) {
+        if (!item.image || !item.sprite || item.sprite.name().rfind("gallery ", 0) != 0) continue;
+        ++cells;
+        bool gold = false;
+        for (float y = item.bounds.y; y < item.bounds.y + item.bounds.height && !gold; y += 2)
+            for (float x = item.bounds.x; x < item.bounds.x + item.bounds.width && !gold; x += 2) {
+                uint32_t p = img.At(static_cast<int>(x), img.height - 1 - static_cast<int>(y));
+                gold = (p >> 24) > 200 && ((p >> 16) & 255) > 150 && ((p >> 8) & 255) < 80;
+            }
+        drawn += gold;
+    }
+    EXPECT_EQ(cells, n);
+    EXPECT_EQ(drawn, n);
+}
+
 }  // namespace
+
+#endif

@@ -1,7 +1,9 @@
 // The command line of `lootwave play` and the pieces of the front end that need no window.
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "app/window/window_options.h"
-#include "app/window/frame_clock.h"
 #include "app/window/draw_data.h"
+#include "app/window/frame_clock.h"
 #include "app/window/sound_device.h"
 #include "platform/log.h"
 
@@ -183,3 +185,5 @@ TEST(SoundDevice, PitchResamplesAndClamps) {
 }
 
 }  // namespace
+
+#endif

@@ -1,5 +1,7 @@
 // The window end to end: an offscreen window renders the demo arena for 120 frames while
 // scripted SDL events press, drag and release the pointer and steer with the keys.
+// Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
+#if __has_include(<imgui.h>)
 #include "app/window/front_end.h"
 #include "app/window/mixer_audio_backend.h"
 #include "demo_scene.h"
@@ -190,3 +192,5 @@ TEST_F(WindowSmoke, AResizeReachesTheScreenSize) {
 }
 
 }  // namespace
+
+#endif

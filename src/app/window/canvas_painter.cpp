@@ -5,6 +5,7 @@
 #include "platform/render/particle_effect.h"
 #include "platform/transform.h"
 #include "platform/ui/button.h"
+#include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
@@ -29,16 +30,22 @@ void ToTopLeft(const Rect& r, float screenH, ImVec2& min, ImVec2& max) {
     max = ImVec2(r.x + r.width, screenH - r.y);
 }
 
-vec4 V4(Color c) { return vec4(c.r, c.g, c.b, c.a); }
+vec4 V4(Color c) {
+    return vec4(c.r, c.g, c.b, c.a);
+}
 
 // Radial fills: the start angle (screen radians, counter-clockwise from +x) of each origin.
 float RadialStart(int origin) {
     constexpr float kHalfPi = 1.5707963f;
     switch (origin) {
-        case 1: return 0;             // right
-        case 2: return kHalfPi;       // top
-        case 3: return 2 * kHalfPi;   // left
-        default: return -kHalfPi;     // bottom
+        case 1:
+            return 0;  // right
+        case 2:
+            return kHalfPi;  // top
+        case 3:
+            return 2 * kHalfPi;  // left
+        default:
+            return -kHalfPi;  // bottom
     }
 }
 
@@ -72,13 +79,23 @@ void CanvasPainter::PaintItem(UiPainter& painter, const UIDrawItem& item, ImVec2
     SpriteLook look;
     look.tint = item.color;
     look.preserveAspect = image->preserveAspect;
+    // Buttons and hold buttons (event triggers) get a raised face that sinks while pressed;
+    // a button that cannot be pressed loses most of its colour.
     const platform::Button* button = image->GetComponent<platform::Button>();
-    if (button) {
+    const bool pressable = button || image->GetComponent<platform::EventTrigger>();
+    if (pressable) {
         look.raised = true;
-        if (button->isPressed()) {
+        const bool down = button ? button->isPressed() : pressed_ == &image->sceneObject();
+        if (down) {
             float sink = std::max(2.f, (max.y - min.y) * 0.05f);
             min.y += sink;
             max.y += sink;
+        }
+        if (button && !button->interactable()) {
+            Color c = look.tint;
+            float grey = (c.r * 0.3f + c.g * 0.59f + c.b * 0.11f);
+            look.tint = Color(grey + (c.r - grey) * 0.3f, grey + (c.g - grey) * 0.3f,
+                              grey + (c.b - grey) * 0.3f, c.a);
         }
     }
     if (image->type == platform::Image::Type::Filled) {
@@ -103,7 +120,8 @@ void CanvasPainter::PaintItem(UiPainter& painter, const UIDrawItem& item, ImVec2
             if (world) {
                 // World items carry no pixel fill bounds: the fill is cut from the amount.
                 const float fill = image->fillAmount();
-                const bool horizontal = image->fillMethod == platform::Image::FillMethod::Horizontal;
+                const bool horizontal =
+                    image->fillMethod == platform::Image::FillMethod::Horizontal;
                 if (horizontal && image->fillOrigin == 0) fmax.x = min.x + (max.x - min.x) * fill;
                 if (horizontal && image->fillOrigin != 0) fmin.x = max.x - (max.x - min.x) * fill;
                 if (!horizontal && image->fillOrigin == 0) fmin.y = max.y - (max.y - min.y) * fill;
@@ -129,16 +147,21 @@ void CanvasPainter::PaintItem(UiPainter& painter, const UIDrawItem& item, ImVec2
 }
 
 void CanvasPainter::PaintText(UiPainter& painter, const UIDrawItem& item, ImVec2 min, ImVec2 max,
-                              float px) {
+                              float capPixels) {
     const platform::TextLabel* label = item.text;
-    if (!label || label->text.empty() || px < 1 || item.color.a <= 0) return;
-    const FontSet& fonts = painter.fonts();
-    ImFont* f = fonts.Pick(px);
+    if (!label || label->text.empty() || capPixels < 1 || item.color.a <= 0) return;
+    // A label's size is the height of its capitals; the font is drawn at the size whose 'H'
+    // is that tall, and lines are placed by their capitals, not by the font's line box.
+    const float capRatio = FontSet::CapRatio(*painter.fonts().Pick(capPixels * 1.6f));
+    float px = capPixels / capRatio;
+    ImFont* f = painter.fonts().Pick(px);
+    const ImFontGlyph* fh = f->FindGlyph('H');
+    const float capTopRatio = fh ? fh->Y0 / f->FontSize : 0.2f;  // line top to cap top
     const float boxW = std::max(1.f, max.x - min.x), boxH = std::max(1.f, max.y - min.y);
     const std::string& s = label->text;
 
     // Lines: split at '\n', wrapped at the box width when asked. Auto-size shrinks the text
-    // until it fits, within the label's bounds.
+    // until it fits, down to the label's minimum.
     auto layout = [&](float size) {
         lines_.clear();
         const char* p = s.data();
@@ -160,42 +183,47 @@ void CanvasPainter::PaintText(UiPainter& painter, const UIDrawItem& item, ImVec2
         }
         float widest = 0;
         for (const Line& l : lines_) widest = std::max(widest, l.width);
-        return vec2(widest, size * 1.15f * lines_.size());
+        const float cap = size * capRatio;
+        return vec2(widest, cap + (lines_.size() - 1) * size * 1.05f);
     };
     vec2 extent = layout(px);
     if (label->autoSize && (extent.x > boxW || extent.y > boxH)) {
         float k = std::min(boxW / std::max(extent.x, 1.f), boxH / std::max(extent.y, 1.f));
-        px = std::max(px * k * 0.98f, label->fontSizeMin * (px / std::max(label->fontSize, 1.f)));
+        float floor = label->fontSizeMin * (capPixels / std::max(label->fontSize, 1.f)) / capRatio;
+        px = std::max(px * k * 0.98f, floor);
         extent = layout(px);
     }
 
-    using A = platform::TextAlignment;
     const int col = static_cast<int>(label->alignment) % 3;  // 0 left, 1 centre, 2 right
     const int row = static_cast<int>(label->alignment) / 3;  // 0 upper, 1 middle, 2 lower
-    (void)A::UpperLeft;
-    const float lineH = px * 1.15f;
-    float y = row == 0 ? min.y : row == 1 ? (min.y + max.y - extent.y) * 0.5f : max.y - extent.y;
+    const float advance = px * 1.05f;
+    float capTop = row == 0   ? min.y
+                   : row == 1 ? (min.y + max.y - extent.y) * 0.5f
+                              : max.y - extent.y;
     const ImU32 color = ToImColor(V4(item.color));
     const Color sc = label->shadowColor, oc = label->outlineColor;
     const float alpha = item.color.a;
     const ImU32 shadow = ToImColor(vec4(sc.r, sc.g, sc.b, sc.a * alpha));
     const ImU32 outline = ToImColor(vec4(oc.r, oc.g, oc.b, oc.a * alpha));
-    const ImVec2 shadowOff(label->shadowOffset.x * px, -label->shadowOffset.y * px);
-    const float ow = std::max(1.f, label->outlineWidth * px);
+    const float cap = px * capRatio;
+    const ImVec2 shadowOff(label->shadowOffset.x * cap, -label->shadowOffset.y * cap);
+    const float ow = std::max(1.f, label->outlineWidth * cap);
     ImDrawList& dl = painter.drawList();
     for (const Line& l : lines_) {
         float x = col == 0 ? min.x : col == 1 ? (min.x + max.x - l.width) * 0.5f : max.x - l.width;
-        // Glyph boxes carry space above the capitals; centre the line on its cap height.
-        ImVec2 pos(x, y - (f->FontSize * (px / f->FontSize)) * 0.08f);
-        if (sc.a > 0) dl.AddText(f, px, ImVec2(pos.x + shadowOff.x, pos.y + shadowOff.y), shadow, l.begin, l.end);
+        ImVec2 pos(x, capTop - capTopRatio * px);
+        if (sc.a > 0)
+            dl.AddText(f, px, ImVec2(pos.x + shadowOff.x, pos.y + shadowOff.y), shadow, l.begin,
+                       l.end);
         if (oc.a > 0)
             for (int k = 0; k < 8; ++k) {
                 static const float dx[8] = {1, 0.7f, 0, -0.7f, -1, -0.7f, 0, 0.7f};
                 static const float dy[8] = {0, 0.7f, 1, 0.7f, 0, -0.7f, -1, -0.7f};
-                dl.AddText(f, px, ImVec2(pos.x + dx[k] * ow, pos.y + dy[k] * ow), outline, l.begin, l.end);
+                dl.AddText(f, px, ImVec2(pos.x + dx[k] * ow, pos.y + dy[k] * ow), outline, l.begin,
+                           l.end);
             }
         dl.AddText(f, px, pos, color, l.begin, l.end);
-        y += lineH;
+        capTop += advance;
     }
 }
 
@@ -215,7 +243,8 @@ void CanvasPainter::PaintEffects(UiPainter& painter, const platform::Canvas& can
             ImVec2 c(px.x, h - px.y);
             ImU32 col = ToImColor(V4(p.color));
             if (e->renderer.renderMode == platform::ParticleRenderMode::Mesh)
-                dl.AddRectFilled(ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), col, r * 0.25f);
+                dl.AddRectFilled(ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), col,
+                                 r * 0.25f);
             else
                 dl.AddCircleFilled(c, r, col, 16);
         }
@@ -223,11 +252,14 @@ void CanvasPainter::PaintEffects(UiPainter& painter, const platform::Canvas& can
 }
 
 void CanvasPainter::PaintScreenCanvases(UiPainter& painter, const platform::UIDrawList& list,
-                                        std::span<platform::ParticleEffect* const> uiEffects) {
+                                        std::span<platform::ParticleEffect* const> uiEffects,
+                                        const platform::SceneObject* pressed) {
+    pressed_ = pressed;
     const float h = painter.screenSize().y;
     for (const platform::UIDrawCanvas& dc : list.canvases) {
         if (dc.renderMode == platform::RenderMode::WorldSpace) continue;
-        for (uint32_t i = dc.firstItem; i < dc.firstItem + dc.itemCount && i < list.items.size(); ++i) {
+        for (uint32_t i = dc.firstItem; i < dc.firstItem + dc.itemCount && i < list.items.size();
+             ++i) {
             const UIDrawItem& item = list.items[i];
             ImVec2 min, max;
             ToTopLeft(item.bounds, h, min, max);
@@ -258,10 +290,12 @@ void CanvasPainter::PaintWorldCanvases(UiPainter& painter, const platform::UIDra
         const vec3 up = platform::Normalized(t.TransformDirection(vec3(0, 1, 0)));
         const vec3 centre = ProjectToScreen(view, origin);
         if (centre.z <= 0 || centre.z >= 1) continue;
-        const float pixelsPerWorld = std::abs(centre.y - ProjectToScreen(view, origin + cameraUp).y);
+        const float pixelsPerWorld =
+            std::abs(centre.y - ProjectToScreen(view, origin + cameraUp).y);
         if (pixelsPerWorld <= 0) continue;
         const float canvasScale = std::abs(t.lossyScale().y);
-        for (uint32_t i = dc.firstItem; i < dc.firstItem + dc.itemCount && i < list.items.size(); ++i) {
+        for (uint32_t i = dc.firstItem; i < dc.firstItem + dc.itemCount && i < list.items.size();
+             ++i) {
             const UIDrawItem& item = list.items[i];
             ImVec2 min(1e9f, 1e9f), max(-1e9f, -1e9f);
             for (const vec3& corner : item.worldCorners) {

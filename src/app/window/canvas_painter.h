@@ -14,7 +14,8 @@
 
 namespace platform {
 class ParticleEffect;
-}
+class SceneObject;
+}  // namespace platform
 
 namespace app {
 
@@ -23,9 +24,11 @@ public:
     /// World-space canvases, projected with the main camera's view.
     void PaintWorldCanvases(UiPainter& painter, const platform::UIDrawList& list,
                             const ViewSetup& view);
-    /// Camera-space and overlay canvases, bottom to top, each followed by its UI effects.
+    /// Camera-space and overlay canvases, bottom to top, each followed by its UI effects;
+    /// `pressed` is the object the pointer holds down (its face sinks).
     void PaintScreenCanvases(UiPainter& painter, const platform::UIDrawList& list,
-                             std::span<platform::ParticleEffect* const> uiEffects);
+                             std::span<platform::ParticleEffect* const> uiEffects,
+                             const platform::SceneObject* pressed = nullptr);
 
 private:
     void PaintItem(UiPainter& painter, const platform::UIDrawItem& item, ImVec2 min, ImVec2 max,
@@ -41,6 +44,7 @@ private:
         float width;
     };
     std::vector<Line> lines_;
+    const platform::SceneObject* pressed_ = nullptr;  // valid during one paint
 };
 
 }  // namespace app

@@ -34,6 +34,11 @@ void FontSet::Load(ImFontAtlas& atlas, const std::string& path) {
     }
 }
 
+float FontSet::CapRatio(const ImFont& font) {
+    const ImFontGlyph* h = font.FindGlyphNoFallback('H');
+    return h && h->Y1 > h->Y0 && font.FontSize > 0 ? (h->Y1 - h->Y0) / font.FontSize : 0.63f;
+}
+
 ImFont* FontSet::Pick(float pixels) const {
     for (size_t i = 0; i < kSizes.size(); ++i)
         if (kSizes[i] >= pixels * 0.95f && fonts_[i]) return fonts_[i];

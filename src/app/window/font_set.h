@@ -20,6 +20,9 @@ public:
     /// The font to draw text `pixels` high with.
     ImFont* Pick(float pixels) const;
     bool fromFile() const { return fromFile_; }
+    /// Height of the capitals over the font size (about 0.63 for DejaVu Sans Bold); needs the
+    /// atlas built.
+    static float CapRatio(const ImFont& font);
 
 private:
     std::array<ImFont*, kSizes.size()> fonts_{};

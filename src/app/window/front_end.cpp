@@ -2,17 +2,10 @@
 
 #include "app/window/frame_clock.h"
 #include "app/window/mixer_audio_backend.h"
-#include "app/window/world_overlay.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core.h"
-#include "platform/engine.h"
-#include "platform/ui/image.h"
-#include "platform/render/render_world.h"
-#include "platform/scene.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/ui_system.h"
-#include "platform/log.h"
-#include "platform/time.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -24,11 +17,6 @@ using platform::Log;
 
 FrontEnd::FrontEnd(platform::Engine& engine) : engine_(engine) {}
 
-const DrawData* FrontEnd::mainView() const {
-    if (viewCount_ == 0) return nullptr;
-    return &views_[mainView_ >= 0 ? static_cast<size_t>(mainView_) : 0];
-}
-
 FrontEnd::~FrontEnd() {
     Close();
 }
@@ -37,9 +25,8 @@ bool FrontEnd::Open(const WindowOptions& options) {
     options_ = options;
     mapper_ = InputMapper(options.devKeys);
     // The floating joystick starts only where a press would not land on a widget.
-    mapper_.SetOverUiTest([this](platform::vec2 p) {
-        return engine_.hasScene() && engine_.ui().IsPointerOverUI(p);
-    });
+    mapper_.SetOverUiTest(
+        [this](platform::vec2 p) { return engine_.hasScene() && engine_.ui().IsPointerOverUI(p); });
     if (!window_.Open(options)) return false;
     if (!renderer_.Init()) Log::Error("window: the 3D renderer is off; only the UI draws");
     sound_.Open();
@@ -96,41 +83,17 @@ void FrontEnd::SyncJoystickWidget() {
 
 void FrontEnd::Draw() {
     const int w = window_.width(), h = window_.height();
-    if (world_) {
-        if (views_.empty()) views_.emplace_back();
-        DrawData& v = views_[0];
-        v.Clear();
-        v.view.viewport = platform::vec4(0, 0, w, h);
-        v.view.screenHeight = static_cast<float>(h);
-        world_(v);
-        v.view.viewport = platform::vec4(0, 0, w, h);
-        v.view.screenHeight = static_cast<float>(h);
-        viewCount_ = 1;
-        mainView_ = 0;
-    } else {
-        viewCount_ = collector_.Collect(engine_, w, h, views_);
-        mainView_ = collector_.mainView();
-    }
+    frame_.BuildViews(engine_, w, h, world_);
     // Cameras need not cover the whole screen, nor clear it: start from a dark frame.
     glViewport(0, 0, w, h);
     glClearColor(0.06f, 0.07f, 0.09f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (size_t i = 0; i < viewCount_; ++i) renderer_.Draw(views_[i]);
+    for (size_t i = 0; i < frame_.viewCount(); ++i) renderer_.Draw(frame_.view(i));
 
     window_.BeginUi();
     UiPainter painter(*ImGui::GetBackgroundDrawList(), window_.fonts(),
                       platform::vec2(static_cast<float>(w), static_cast<float>(h)));
-    const platform::UIDrawList* ui = engine_.hasScene() ? &engine_.ui().BuildDrawList() : nullptr;
-    if (const DrawData* main = mainView()) {
-        if (ui) canvases_.PaintWorldCanvases(painter, *ui, main->view);
-        DrawWorldOverlay(painter, *main, overlayScratch_);
-    }
-    if (ui) canvases_.PaintScreenCanvases(painter, *ui, engine_.render().uiParticleEffects());
-    if (ui_) ui_(painter);
-    // The scene's joystick widget draws the stick itself when it has visuals.
-    platform::Joystick* widget =
-        engine_.hasScene() ? engine_.scene().FindObjectOfType<platform::Joystick>() : nullptr;
-    if (!widget || !widget->background) painter.Joystick(mapper_.joystick());
+    frame_.PaintUi(painter, engine_, ui_, mapper_.joystick());
     window_.EndUi();
     if (captureNext_) {
         capture_ = window_.Capture();

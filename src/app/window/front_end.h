@@ -3,15 +3,13 @@
 // engine, gathers the draw data, draws the 3D pass and the UI, and presents. It owns the
 // window, the renderer and the sound device; the engine belongs to the caller and must outlive
 // it.
-#include "app/window/game_window.h"
-#include "app/window/input_mapper.h"
-#include "app/window/canvas_painter.h"
 #include "app/window/draw_data.h"
+#include "app/window/frame_builder.h"
+#include "app/window/game_window.h"
 #include "app/window/gl_renderer.h"
-#include "app/window/scene_collector.h"
+#include "app/window/input_mapper.h"
 #include "app/window/sound_device.h"
 #include "app/window/ui_painter.h"
-#include "app/window/world_overlay.h"
 
 #include <functional>
 #include <optional>
@@ -24,10 +22,8 @@ namespace app {
 
 class FrontEnd {
 public:
-    /// Replaces the scene's cameras with one hand-made view (demos); the scene's UI still draws.
-    using WorldHook = std::function<void(DrawData&)>;
-    /// Paints this frame's screen-space UI (after the world overlay).
-    using UiHook = std::function<void(UiPainter&)>;
+    using WorldHook = FrameBuilder::WorldHook;
+    using UiHook = FrameBuilder::UiHook;
 
     explicit FrontEnd(platform::Engine& engine);
     ~FrontEnd();
@@ -57,8 +53,8 @@ public:
     SoundDevice& sound() { return sound_; }
     const InputMapper& mapper() const { return mapper_; }
     /// The main view of the last frame (the first view when no camera is the main one).
-    const DrawData* mainView() const;
-    size_t viewCount() const { return viewCount_; }
+    const DrawData* mainView() const { return frame_.mainView(); }
+    size_t viewCount() const { return frame_.viewCount(); }
     int frameCount() const { return frames_; }
 
 private:
@@ -71,12 +67,7 @@ private:
     GlRenderer renderer_;
     SoundDevice sound_;
     InputMapper mapper_;
-    SceneCollector collector_;
-    CanvasPainter canvases_;
-    std::vector<DrawData> views_;
-    size_t viewCount_ = 0;
-    int mainView_ = -1;
-    std::vector<OverlayMark> overlayScratch_;
+    FrameBuilder frame_;
     WorldHook world_;
     UiHook ui_;
     bool audioAttached_ = false;

@@ -41,8 +41,8 @@ bool GameWindow::Open(const WindowOptions& o) {
     for (int samples : {4, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   o.width, o.height, flags);
         if (window_) gl_ = SDL_GL_CreateContext(window_);
         if (gl_) {
             samples_ = samples;
@@ -51,8 +51,8 @@ bool GameWindow::Open(const WindowOptions& o) {
         if (window_) SDL_DestroyWindow(window_), window_ = nullptr;
     }
     if (!gl_) {
-        Log::Error("window: no {}x{} window with an OpenGL 3.3 core context: {}", o.width,
-                   o.height, SDL_GetError());
+        Log::Error("window: no {}x{} window with an OpenGL 3.3 core context: {}", o.width, o.height,
+                   SDL_GetError());
         Close();
         return false;
     }

@@ -291,7 +291,8 @@ void GlRenderer::RibbonPass(const DrawData& list) {
         const auto& pts = r.points;
         if (pts.size() < 2) continue;
         float length = 0;
-        for (size_t p = 1; p < pts.size(); ++p) length += glm::length(pts[p].position - pts[p - 1].position);
+        for (size_t p = 1; p < pts.size(); ++p)
+            length += glm::length(pts[p].position - pts[p - 1].position);
         if (length <= 1e-6f) continue;
         // Two vertices per point, spread across the direction of travel, facing the eye or
         // the given normal; u runs along the length, v across.
@@ -310,13 +311,14 @@ void GlRenderer::RibbonPass(const DrawData& list) {
             const vec4 c = pts[p].color;
             for (int k = 0; k < 2; ++k) {
                 vec3 q = pts[p].position + side * ((k == 0 ? -0.5f : 0.5f) * pts[p].width);
-                ribbonStaging_.insert(ribbonStaging_.end(),
-                                      {q.x, q.y, q.z, uu, static_cast<float>(k), c.r, c.g, c.b, c.a});
+                ribbonStaging_.insert(
+                    ribbonStaging_.end(),
+                    {q.x, q.y, q.z, uu, static_cast<float>(k), c.r, c.g, c.b, c.a});
             }
         }
         glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glBufferData(GL_ARRAY_BUFFER, ribbonStaging_.size() * sizeof(float),
-                     ribbonStaging_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, ribbonStaging_.size() * sizeof(float), ribbonStaging_.data(),
+                     GL_STREAM_DRAW);
         SetVec4(ribbon_.Uniform("uPatternColor"), r.patternColor);
         glUniform1i(ribbon_.Uniform("uPattern"), static_cast<int>(r.pattern));
         SetVec4(ribbon_.Uniform("uTexture"), vec4(r.textureScale, r.textureOffset));
@@ -374,7 +376,8 @@ void GlRenderer::Draw(const DrawData& list) {
     drawCalls_ = 0;
     const ViewSetup& view = list.view;
     const GLint x = static_cast<GLint>(view.viewport.x), y = static_cast<GLint>(view.viewport.y);
-    const GLsizei w = static_cast<GLsizei>(view.viewport.z), h = static_cast<GLsizei>(view.viewport.w);
+    const GLsizei w = static_cast<GLsizei>(view.viewport.z),
+                  h = static_cast<GLsizei>(view.viewport.w);
     auto clear = [&] {
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);

@@ -2,8 +2,8 @@
 // The GL 3.3 renderer: a shadow map from the key light, lit instanced meshes (one draw per
 // primitive shape, however many instances), camera-facing ribbons and particles. It reads a
 // DrawData and owns every GL object it makes; Init and Shutdown need the GL context current.
-#include "app/window/gl_program.h"
 #include "app/window/draw_data.h"
+#include "app/window/gl_program.h"
 
 #include <epoxy/gl.h>
 

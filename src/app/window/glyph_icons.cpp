@@ -25,8 +25,13 @@ ImVec2 At(ImVec2 c, float r, float angle) {
 void Star(ImDrawList& dl, ImVec2 c, float r, ImU32 col) {
     std::array<ImVec2, 10> pts;
     for (int i = 0; i < 10; ++i) pts[i] = At(c, i % 2 ? r * 0.45f : r, -kPi / 2 + i * kPi / 5);
-    // Fan from the centre: the outline is concave.
+    // Fan from the centre (the outline is concave), without anti-aliased fringes, which would
+    // show as seams between the triangles; the outline then gets its own smooth edge.
+    const ImDrawListFlags flags = dl.Flags;
+    dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
     for (int i = 0; i < 10; ++i) dl.AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], col);
+    dl.Flags = flags;
+    dl.AddPolyline(pts.data(), 10, col, ImDrawFlags_Closed, 1.f);
 }
 
 }  // namespace

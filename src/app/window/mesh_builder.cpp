@@ -101,9 +101,9 @@ MeshData Box(float bevel, int bevelSegments) {
     const int n = static_cast<int>(ticks.size());
     // Outward normal and "up" of each face as seen from outside; right = cross(normal, up) in
     // the left-handed world.
-    const vec3 faces[6][2] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}},
-                              {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
-                              {{0, 1, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, -1}}};
+    const vec3 faces[6][2] = {{{1, 0, 0}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}},
+                              {{0, 0, 1}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}},
+                              {{0, 1, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, -1}}};
     for (const auto& f : faces) {
         const vec3 normal = f[0], up = f[1], right = glm::cross(normal, up);
         uint32_t base = static_cast<uint32_t>(m.vertices.size());
@@ -208,7 +208,8 @@ MeshData Wedge() {
         uint32_t base = static_cast<uint32_t>(m.vertices.size());
         auto uv = uvs.begin();
         for (vec3 c : corners) Add(m, c, n, *uv++);
-        for (uint32_t k = 1; k + 1 < corners.size(); ++k) Triangle(m, base, base + k, base + k + 1, n);
+        for (uint32_t k = 1; k + 1 < corners.size(); ++k)
+            Triangle(m, base, base + k, base + k + 1, n);
     };
     face({{-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
          vec3(0, -1, 0));
@@ -260,18 +261,29 @@ MeshData Quad() {
 
 MeshData BuildMesh(Mesh m) {
     switch (m) {
-        case Mesh::Cube: return mesh::Box(0, 0);
-        case Mesh::BevelCube: return mesh::Box(platform::kBevelRadius, 3);
-        case Mesh::Sphere: return mesh::Sphere(24, 16);
-        case Mesh::Capsule: return mesh::Capsule(0.5f, 2, 24, 6);
-        case Mesh::Cylinder: return mesh::Cylinder(0.5f, 2, 24);
-        case Mesh::Cone: return mesh::Cone(0.5f, 1, 24);
-        case Mesh::Plane: return mesh::Grid(1, 4);
-        case Mesh::Quad: return mesh::Quad();
-        case Mesh::Wedge: return mesh::Wedge();
-        case Mesh::Torus: return mesh::Torus(0.4f, 0.1f, 32, 12);
+        case Mesh::Cube:
+            return mesh::Box(0, 0);
+        case Mesh::BevelCube:
+            return mesh::Box(platform::kBevelRadius, 3);
+        case Mesh::Sphere:
+            return mesh::Sphere(24, 16);
+        case Mesh::Capsule:
+            return mesh::Capsule(0.5f, 2, 24, 6);
+        case Mesh::Cylinder:
+            return mesh::Cylinder(0.5f, 2, 24);
+        case Mesh::Cone:
+            return mesh::Cone(0.5f, 1, 24);
+        case Mesh::Plane:
+            return mesh::Grid(1, 4);
+        case Mesh::Quad:
+            return mesh::Quad();
+        case Mesh::Wedge:
+            return mesh::Wedge();
+        case Mesh::Torus:
+            return mesh::Torus(0.4f, 0.1f, 32, 12);
         case Mesh::None:
-        case Mesh::Count: break;
+        case Mesh::Count:
+            break;
     }
     return {};
 }

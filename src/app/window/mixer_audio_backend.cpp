@@ -117,9 +117,13 @@ void MixerAudioBackend::SetLoop(VoiceId voice, bool loop) {
     if (clock_.IsPlaying(voice)) Start(voice, a, clock_.PlaybackTime(voice));
 }
 
-bool MixerAudioBackend::IsPlaying(VoiceId voice) const { return clock_.IsPlaying(voice); }
+bool MixerAudioBackend::IsPlaying(VoiceId voice) const {
+    return clock_.IsPlaying(voice);
+}
 
-float MixerAudioBackend::PlaybackTime(VoiceId voice) const { return clock_.PlaybackTime(voice); }
+float MixerAudioBackend::PlaybackTime(VoiceId voice) const {
+    return clock_.PlaybackTime(voice);
+}
 
 int MixerAudioBackend::ChannelOf(VoiceId voice) const {
     auto it = voices_.find(voice);
@@ -140,7 +144,8 @@ void MixerAudioBackend::Update(float unscaledDelta) {
             owner_[a.channel] = 0;
             a.channel = -1;
             const auto& s = a.clip->samples();
-            Take(id, a, device_.Play(s.data(), s.size(), a.clip->frequency(), a.volume, a.pitch, true));
+            Take(id, a,
+                 device_.Play(s.data(), s.size(), a.clip->frequency(), a.volume, a.pitch, true));
         }
     }
 }

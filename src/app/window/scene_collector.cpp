@@ -21,24 +21,36 @@ using platform::vec4;
 
 namespace {
 
-vec4 V4(Color c) { return vec4(c.r, c.g, c.b, c.a); }
-vec3 V3(Color c) { return vec3(c.r, c.g, c.b); }
+vec4 V4(Color c) {
+    return vec4(c.r, c.g, c.b, c.a);
+}
+vec3 V3(Color c) {
+    return vec3(c.r, c.g, c.b);
+}
 
 SurfacePattern PatternOf(platform::TexturePattern p) {
     switch (p) {
-        case platform::TexturePattern::Stripes: return SurfacePattern::Stripes;
-        case platform::TexturePattern::Chevrons: return SurfacePattern::Chevrons;
-        case platform::TexturePattern::Checker: return SurfacePattern::Checker;
-        case platform::TexturePattern::Dots: return SurfacePattern::Dots;
-        default: return SurfacePattern::None;
+        case platform::TexturePattern::Stripes:
+            return SurfacePattern::Stripes;
+        case platform::TexturePattern::Chevrons:
+            return SurfacePattern::Chevrons;
+        case platform::TexturePattern::Checker:
+            return SurfacePattern::Checker;
+        case platform::TexturePattern::Dots:
+            return SurfacePattern::Dots;
+        default:
+            return SurfacePattern::None;
     }
 }
 
 SurfaceBlend BlendOf(platform::BlendMode b) {
     switch (b) {
-        case platform::BlendMode::Transparent: return SurfaceBlend::Transparent;
-        case platform::BlendMode::Additive: return SurfaceBlend::Additive;
-        default: return SurfaceBlend::Opaque;
+        case platform::BlendMode::Transparent:
+            return SurfaceBlend::Transparent;
+        case platform::BlendMode::Additive:
+            return SurfaceBlend::Additive;
+        default:
+            return SurfaceBlend::Opaque;
     }
 }
 
@@ -73,7 +85,7 @@ SurfaceLook SceneCollector::LookOf(const platform::Material& m) {
 }
 
 void SceneCollector::Convert(const platform::RenderList& in, const platform::Camera& camera,
-                             int width, int height, DrawData& out) {
+                             int screenHeight, DrawData& out) {
     out.Clear();
     ViewSetup& v = out.view;
     v.view = in.view;
@@ -83,8 +95,7 @@ void SceneCollector::Convert(const platform::RenderList& in, const platform::Cam
     v.clearColorBuffer = camera.clearFlags == platform::CameraClearFlags::SolidColor;
     v.clearDepth = camera.clearFlags != platform::CameraClearFlags::Nothing;
     v.viewport = camera.pixelRect();
-    v.screenHeight = static_cast<float>(height);
-    (void)width;
+    v.screenHeight = static_cast<float>(screenHeight);
 
     LightSetup& l = out.light;
     l.direction = platform::Normalized(in.light.direction);
@@ -119,12 +130,14 @@ void SceneCollector::Convert(const platform::RenderList& in, const platform::Cam
         t.outlineColor = V4(n.outlineColor);
         t.worldSize = n.size;
     }
-    for (const platform::GizmoLine& g : in.gizmos) out.debugLines.push_back({g.from, g.to, V4(g.color)});
+    for (const platform::GizmoLine& g : in.gizmos)
+        out.debugLines.push_back({g.from, g.to, V4(g.color)});
 }
 
 void SceneCollector::AddLine(const platform::LineRenderer& line, DrawData& out) {
     const auto& mats = line.sharedMaterials();
-    const platform::Material& m = !mats.empty() && mats[0] ? *mats[0] : platform::Material::Missing();
+    const platform::Material& m =
+        !mats.empty() && mats[0] ? *mats[0] : platform::Material::Missing();
     const int n = line.positionCount();
     if (n < 2) return;
     Ribbon& r = out.AddRibbon();
@@ -166,8 +179,9 @@ void SceneCollector::AddParticles(const platform::ParticleEffect& e, DrawData& o
         } else {
             SurfaceLook look;
             look.color = color;
-            look.blend = additive ? SurfaceBlend::Additive
-                                  : (color.a < 0.999f ? SurfaceBlend::Transparent : SurfaceBlend::Opaque);
+            look.blend =
+                additive ? SurfaceBlend::Additive
+                         : (color.a < 0.999f ? SurfaceBlend::Transparent : SurfaceBlend::Opaque);
             if (rm.emissive) look.emission = vec3(color) * 0.6f;
             vec3 scale = vec3(p.size) * glm::length(vec3(toWorld[0]));
             mat4 model = platform::TRS(pos, platform::AngleAxis(p.rotation, p.axis), scale);
@@ -176,8 +190,7 @@ void SceneCollector::AddParticles(const platform::ParticleEffect& e, DrawData& o
     }
 }
 
-size_t SceneCollector::Collect(platform::Engine& engine, int width, int height,
-                               std::vector<DrawData>& views) {
+size_t SceneCollector::Collect(platform::Engine& engine, int height, std::vector<DrawData>& views) {
     mainView_ = -1;
     if (!engine.hasScene()) return 0;
     engine.cameras().GetCamerasByDepth(cameras_);
@@ -187,7 +200,7 @@ size_t SceneCollector::Collect(platform::Engine& engine, int width, int height,
         if (!camera) continue;
         engine.render().Collect(*camera, scratch_);
         if (views.size() <= count) views.emplace_back();
-        Convert(scratch_, *camera, width, height, views[count]);
+        Convert(scratch_, *camera, height, views[count]);
         if (camera == main) mainView_ = static_cast<int>(count);
         ++count;
     }

@@ -20,15 +20,16 @@ namespace app {
 
 class SceneCollector {
 public:
-    /// Fills `views` (storage reused) for a `width` × `height` screen; returns how many views
-    /// this frame has (0 without a scene or a camera).
-    size_t Collect(platform::Engine& engine, int width, int height, std::vector<DrawData>& views);
+    /// Fills `views` (storage reused) for a screen `height` pixels high (camera rectangles come
+    /// from the engine's screen size); returns how many views this frame has (0 without a
+    /// scene or a camera).
+    size_t Collect(platform::Engine& engine, int height, std::vector<DrawData>& views);
     /// The main camera's view in the last Collect, or -1.
     int mainView() const { return mainView_; }
 
     /// One camera's list as draw data.
-    static void Convert(const platform::RenderList& in, const platform::Camera& camera, int width,
-                        int height, DrawData& out);
+    static void Convert(const platform::RenderList& in, const platform::Camera& camera,
+                        int screenHeight, DrawData& out);
     static SurfaceLook LookOf(const platform::Material& m);
 
 private:

@@ -5,24 +5,24 @@ namespace app::shaders {
 namespace {
 // Shared by the lit and the ribbon programs: a pattern weight in [0, 1], anti-aliased by the
 // screen-space rate of the pattern coordinate.
-#define LW_PATTERN_GLSL                                                         \
-    "float Half(float x) {\n"                                                   \
-    "    float w = max(fwidth(x), 1e-4) * 6.2831853;\n"                         \
-    "    return smoothstep(-w, w, sin(6.2831853 * x));\n"                       \
-    "}\n"                                                                       \
-    "float Pattern(vec2 uv, int kind) {\n"                                      \
-    "    if (kind == 1) return Half(uv.x);\n"                                   \
-    "    if (kind == 2) return Half(uv.x + abs(fract(uv.y) - 0.5));\n"          \
-    "    if (kind == 3) {\n"                                                    \
-    "        float a = Half(uv.x * 0.5), b = Half(uv.y * 0.5);\n"               \
-    "        return a + b - 2.0 * a * b;\n"                                     \
-    "    }\n"                                                                   \
-    "    if (kind == 4) {\n"                                                    \
-    "        float d = length(fract(uv) - 0.5);\n"                              \
-    "        float w = max(fwidth(d), 1e-4);\n"                                 \
-    "        return 1.0 - smoothstep(0.3 - w, 0.3 + w, d);\n"                   \
-    "    }\n"                                                                   \
-    "    return 0.0;\n"                                                         \
+#define LW_PATTERN_GLSL                                                \
+    "float Half(float x) {\n"                                          \
+    "    float w = max(fwidth(x), 1e-4) * 6.2831853;\n"                \
+    "    return smoothstep(-w, w, sin(6.2831853 * x));\n"              \
+    "}\n"                                                              \
+    "float Pattern(vec2 uv, int kind) {\n"                             \
+    "    if (kind == 1) return Half(uv.x);\n"                          \
+    "    if (kind == 2) return Half(uv.x + abs(fract(uv.y) - 0.5));\n" \
+    "    if (kind == 3) {\n"                                           \
+    "        float a = Half(uv.x * 0.5), b = Half(uv.y * 0.5);\n"      \
+    "        return a + b - 2.0 * a * b;\n"                            \
+    "    }\n"                                                          \
+    "    if (kind == 4) {\n"                                           \
+    "        float d = length(fract(uv) - 0.5);\n"                     \
+    "        float w = max(fwidth(d), 1e-4);\n"                        \
+    "        return 1.0 - smoothstep(0.3 - w, 0.3 + w, d);\n"          \
+    "    }\n"                                                          \
+    "    return 0.0;\n"                                                \
     "}\n"
 }  // namespace
 

@@ -16,17 +16,22 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-Color Mul(Color a, Color b) { return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a); }
-ImU32 Im(Color c) { return ToImColor(c); }
+Color Mul(Color a, Color b) {
+    return Color(a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a);
+}
+ImU32 Im(Color c) {
+    return ToImColor(c);
+}
 ImVec2 P(ImVec2 c, float r, float angle) {
     return ImVec2(c.x + r * std::cos(angle), c.y - r * std::sin(angle));  // angle CCW, y down
 }
 
 void Speaker(ImDrawList& dl, ImVec2 c, float r, ImU32 col) {
-    dl.AddRectFilled(ImVec2(c.x - r * 0.75f, c.y - r * 0.25f), ImVec2(c.x - r * 0.35f, c.y + r * 0.25f),
-                     col);
-    ImVec2 cone[4] = {ImVec2(c.x - r * 0.4f, c.y - r * 0.25f), ImVec2(c.x + r * 0.05f, c.y - r * 0.65f),
-                      ImVec2(c.x + r * 0.05f, c.y + r * 0.65f), ImVec2(c.x - r * 0.4f, c.y + r * 0.25f)};
+    dl.AddRectFilled(ImVec2(c.x - r * 0.75f, c.y - r * 0.25f),
+                     ImVec2(c.x - r * 0.35f, c.y + r * 0.25f), col);
+    ImVec2 cone[4] = {
+        ImVec2(c.x - r * 0.4f, c.y - r * 0.25f), ImVec2(c.x + r * 0.05f, c.y - r * 0.65f),
+        ImVec2(c.x + r * 0.05f, c.y + r * 0.65f), ImVec2(c.x - r * 0.4f, c.y + r * 0.25f)};
     dl.AddConvexPolyFilled(cone, 4, col);
 }
 
@@ -51,31 +56,46 @@ void DrawSpriteShape(ImDrawList& dl, const platform::SpriteDesc& d, ImVec2 min, 
     const float t = std::max(1.f, d.thickness * side);
     auto glyph = [&](Glyph g) { DrawGlyph(dl, g, c, side, col); };
     switch (d.shape) {
-        case SpriteShape::Rect: dl.AddRectFilled(min, max, col); break;
+        case SpriteShape::Rect:
+            dl.AddRectFilled(min, max, col);
+            break;
         case SpriteShape::RoundedRect:
             dl.AddRectFilled(min, max, col, std::clamp(d.cornerRadius, 0.f, 0.5f) * side);
             break;
-        case SpriteShape::Circle: dl.AddCircleFilled(c, r, col, 48); break;
-        case SpriteShape::Pill: dl.AddRectFilled(min, max, col, side * 0.5f); break;
-        case SpriteShape::Ring: dl.AddCircle(c, r - t * 0.5f, col, 48, t); break;
-        case SpriteShape::Star: glyph(Glyph::Star); break;
-        case SpriteShape::Heart: glyph(Glyph::Heart); break;
+        case SpriteShape::Circle:
+            dl.AddCircleFilled(c, r, col, 48);
+            break;
+        case SpriteShape::Pill:
+            dl.AddRectFilled(min, max, col, side * 0.5f);
+            break;
+        case SpriteShape::Ring:
+            dl.AddCircle(c, r - t * 0.5f, col, 48, t);
+            break;
+        case SpriteShape::Star:
+            glyph(Glyph::Star);
+            break;
+        case SpriteShape::Heart:
+            glyph(Glyph::Heart);
+            break;
         case SpriteShape::Coin:
             dl.AddCircleFilled(c, r, col, 36);
             dl.AddCircle(c, r * 0.7f, detail, 36, std::max(1.5f, r * 0.12f));
             break;
         case SpriteShape::Gem: {
-            ImVec2 top[4] = {ImVec2(c.x - r * 0.55f, c.y - r * 0.6f), ImVec2(c.x + r * 0.55f, c.y - r * 0.6f),
+            ImVec2 top[4] = {ImVec2(c.x - r * 0.55f, c.y - r * 0.6f),
+                             ImVec2(c.x + r * 0.55f, c.y - r * 0.6f),
                              ImVec2(c.x + r, c.y - r * 0.15f), ImVec2(c.x - r, c.y - r * 0.15f)};
             dl.AddConvexPolyFilled(top, 4, col);
             dl.AddTriangleFilled(top[3], top[2], ImVec2(c.x, c.y + r * 0.9f), col);
-            dl.AddTriangleFilled(ImVec2(c.x - r * 0.35f, c.y - r * 0.15f), ImVec2(c.x + r * 0.35f, c.y - r * 0.15f),
+            dl.AddTriangleFilled(ImVec2(c.x - r * 0.35f, c.y - r * 0.15f),
+                                 ImVec2(c.x + r * 0.35f, c.y - r * 0.15f),
                                  ImVec2(c.x, c.y + r * 0.9f), detail);
             dl.AddLine(top[3], top[2], detail, std::max(1.f, r * 0.06f));
             break;
         }
         case SpriteShape::Diamond: {
-            ImVec2 p[4] = {ImVec2(c.x, min.y), ImVec2(max.x, c.y), ImVec2(c.x, max.y), ImVec2(min.x, c.y)};
+            ImVec2 p[4] = {ImVec2(c.x, min.y), ImVec2(max.x, c.y), ImVec2(c.x, max.y),
+                           ImVec2(min.x, c.y)};
             dl.AddConvexPolyFilled(p, 4, col);
             dl.AddTriangleFilled(p[2], p[3], c, detail);
             break;
@@ -92,9 +112,15 @@ void DrawSpriteShape(ImDrawList& dl, const platform::SpriteDesc& d, ImVec2 min, 
             dl.AddConvexPolyFilled(f1, 4, IM_COL32(255, 255, 255, 70));  // the lighter top
             break;
         }
-        case SpriteShape::Sword: glyph(Glyph::Sword); break;
-        case SpriteShape::Gun: glyph(Glyph::Gun); break;
-        case SpriteShape::Lock: glyph(Glyph::Lock); break;
+        case SpriteShape::Sword:
+            glyph(Glyph::Sword);
+            break;
+        case SpriteShape::Gun:
+            glyph(Glyph::Gun);
+            break;
+        case SpriteShape::Lock:
+            glyph(Glyph::Lock);
+            break;
         case SpriteShape::Speaker:
         case SpriteShape::SpeakerOff: {
             Speaker(dl, c, r, col);
@@ -105,71 +131,103 @@ void DrawSpriteShape(ImDrawList& dl, const platform::SpriteDesc& d, ImVec2 min, 
                     dl.PathStroke(col, 0, s);
                 }
             } else {
-                dl.AddLine(ImVec2(c.x + r * 0.3f, c.y - r * 0.3f), ImVec2(c.x + r * 0.85f, c.y + r * 0.3f), col, s);
-                dl.AddLine(ImVec2(c.x + r * 0.85f, c.y - r * 0.3f), ImVec2(c.x + r * 0.3f, c.y + r * 0.3f), col, s);
+                dl.AddLine(ImVec2(c.x + r * 0.3f, c.y - r * 0.3f),
+                           ImVec2(c.x + r * 0.85f, c.y + r * 0.3f), col, s);
+                dl.AddLine(ImVec2(c.x + r * 0.85f, c.y - r * 0.3f),
+                           ImVec2(c.x + r * 0.3f, c.y + r * 0.3f), col, s);
             }
             break;
         }
-        case SpriteShape::Pause: glyph(Glyph::Pause); break;
-        case SpriteShape::Play: glyph(Glyph::Play); break;
-        case SpriteShape::Gear: glyph(Glyph::Gear); break;
+        case SpriteShape::Pause:
+            glyph(Glyph::Pause);
+            break;
+        case SpriteShape::Play:
+            glyph(Glyph::Play);
+            break;
+        case SpriteShape::Gear:
+            glyph(Glyph::Gear);
+            break;
         case SpriteShape::Arrow: {
             float a = d.angle * kPi / 180;
             ImVec2 tip = P(c, r * 0.9f, a), base = P(c, r * 0.8f, a + kPi);
-            ImVec2 wing1 = P(tip, r * 0.75f, a + kPi * 0.78f), wing2 = P(tip, r * 0.75f, a - kPi * 0.78f);
+            ImVec2 wing1 = P(tip, r * 0.75f, a + kPi * 0.78f),
+                   wing2 = P(tip, r * 0.75f, a - kPi * 0.78f);
             float s = std::max(2.f, r * 0.28f);
             dl.AddLine(base, P(tip, s * 0.5f, a + kPi), col, s);
             dl.AddTriangleFilled(tip, wing1, wing2, col);
             break;
         }
-        case SpriteShape::Check: glyph(Glyph::Check); break;
-        case SpriteShape::Cross: glyph(Glyph::Close); break;
-        case SpriteShape::Plus: glyph(Glyph::Plus); break;
+        case SpriteShape::Check:
+            glyph(Glyph::Check);
+            break;
+        case SpriteShape::Cross:
+            glyph(Glyph::Close);
+            break;
+        case SpriteShape::Plus:
+            glyph(Glyph::Plus);
+            break;
         case SpriteShape::Shield: {
-            ImVec2 p[6] = {ImVec2(c.x - r * 0.75f, c.y - r * 0.8f), ImVec2(c.x + r * 0.75f, c.y - r * 0.8f),
-                           ImVec2(c.x + r * 0.75f, c.y - r * 0.05f), ImVec2(c.x + r * 0.35f, c.y + r * 0.6f),
-                           ImVec2(c.x, c.y + r * 0.92f), ImVec2(c.x - r * 0.35f, c.y + r * 0.6f)};
+            ImVec2 p[6] = {ImVec2(c.x - r * 0.75f, c.y - r * 0.8f),
+                           ImVec2(c.x + r * 0.75f, c.y - r * 0.8f),
+                           ImVec2(c.x + r * 0.75f, c.y - r * 0.05f),
+                           ImVec2(c.x + r * 0.35f, c.y + r * 0.6f),
+                           ImVec2(c.x, c.y + r * 0.92f),
+                           ImVec2(c.x - r * 0.35f, c.y + r * 0.6f)};
             std::array<ImVec2, 7> q;
             std::copy(p, p + 6, q.begin());
             q[6] = ImVec2(c.x - r * 0.75f, c.y - r * 0.05f);
             dl.AddConvexPolyFilled(q.data(), 7, col);
-            dl.AddLine(ImVec2(c.x, c.y - r * 0.8f), ImVec2(c.x, c.y + r * 0.9f), detail, std::max(1.f, r * 0.1f));
+            dl.AddLine(ImVec2(c.x, c.y - r * 0.8f), ImVec2(c.x, c.y + r * 0.9f), detail,
+                       std::max(1.f, r * 0.1f));
             break;
         }
-        case SpriteShape::Bolt: glyph(Glyph::Bolt); break;
-        case SpriteShape::Clock: glyph(Glyph::Clock); break;
-        case SpriteShape::Smile: Face(dl, c, r, col, detail, true); break;
-        case SpriteShape::Frown: Face(dl, c, r, col, detail, false); break;
+        case SpriteShape::Bolt:
+            glyph(Glyph::Bolt);
+            break;
+        case SpriteShape::Clock:
+            glyph(Glyph::Clock);
+            break;
+        case SpriteShape::Smile:
+            Face(dl, c, r, col, detail, true);
+            break;
+        case SpriteShape::Frown:
+            Face(dl, c, r, col, detail, false);
+            break;
         case SpriteShape::Hand: {
-            dl.AddRectFilled(ImVec2(c.x - r * 0.5f, c.y - r * 0.05f), ImVec2(c.x + r * 0.45f, c.y + r * 0.85f),
-                             col, r * 0.3f);
+            dl.AddRectFilled(ImVec2(c.x - r * 0.5f, c.y - r * 0.05f),
+                             ImVec2(c.x + r * 0.45f, c.y + r * 0.85f), col, r * 0.3f);
             for (int k = 0; k < 4; ++k) {
                 float x = c.x - r * 0.4f + k * r * 0.27f;
                 float top = c.y - r * (k == 1 || k == 2 ? 0.9f : 0.7f);
-                dl.AddRectFilled(ImVec2(x - r * 0.1f, top), ImVec2(x + r * 0.1f, c.y + r * 0.2f), col, r * 0.1f);
+                dl.AddRectFilled(ImVec2(x - r * 0.1f, top), ImVec2(x + r * 0.1f, c.y + r * 0.2f),
+                                 col, r * 0.1f);
             }
-            dl.AddRectFilled(ImVec2(c.x + r * 0.35f, c.y - r * 0.2f), ImVec2(c.x + r * 0.85f, c.y + r * 0.05f),
-                             col, r * 0.12f);
+            dl.AddRectFilled(ImVec2(c.x + r * 0.35f, c.y - r * 0.2f),
+                             ImVec2(c.x + r * 0.85f, c.y + r * 0.05f), col, r * 0.12f);
             break;
         }
         case SpriteShape::Vibrate: {
-            dl.AddRectFilled(ImVec2(c.x - r * 0.35f, c.y - r * 0.75f), ImVec2(c.x + r * 0.35f, c.y + r * 0.75f),
-                             col, r * 0.12f);
-            dl.AddRectFilled(ImVec2(c.x - r * 0.25f, c.y - r * 0.6f), ImVec2(c.x + r * 0.25f, c.y + r * 0.5f),
-                             detail, r * 0.05f);
+            dl.AddRectFilled(ImVec2(c.x - r * 0.35f, c.y - r * 0.75f),
+                             ImVec2(c.x + r * 0.35f, c.y + r * 0.75f), col, r * 0.12f);
+            dl.AddRectFilled(ImVec2(c.x - r * 0.25f, c.y - r * 0.6f),
+                             ImVec2(c.x + r * 0.25f, c.y + r * 0.5f), detail, r * 0.05f);
             float s = std::max(1.5f, r * 0.09f);
             for (float side2 : {-1.f, 1.f}) {
                 float x = c.x + side2 * r * 0.55f;
-                dl.AddLine(ImVec2(x, c.y - r * 0.35f), ImVec2(x + side2 * r * 0.15f, c.y - r * 0.15f), col, s);
-                dl.AddLine(ImVec2(x + side2 * r * 0.15f, c.y - r * 0.15f), ImVec2(x, c.y + r * 0.05f), col, s);
-                dl.AddLine(ImVec2(x, c.y + r * 0.05f), ImVec2(x + side2 * r * 0.15f, c.y + r * 0.25f), col, s);
+                dl.AddLine(ImVec2(x, c.y - r * 0.35f),
+                           ImVec2(x + side2 * r * 0.15f, c.y - r * 0.15f), col, s);
+                dl.AddLine(ImVec2(x + side2 * r * 0.15f, c.y - r * 0.15f),
+                           ImVec2(x, c.y + r * 0.05f), col, s);
+                dl.AddLine(ImVec2(x, c.y + r * 0.05f),
+                           ImVec2(x + side2 * r * 0.15f, c.y + r * 0.25f), col, s);
             }
             break;
         }
         case SpriteShape::Bell: {
             dl.AddCircleFilled(ImVec2(c.x, c.y - r * 0.1f), r * 0.55f, col, 28);
-            ImVec2 skirt[4] = {ImVec2(c.x - r * 0.55f, c.y - r * 0.1f), ImVec2(c.x + r * 0.55f, c.y - r * 0.1f),
-                               ImVec2(c.x + r * 0.8f, c.y + r * 0.55f), ImVec2(c.x - r * 0.8f, c.y + r * 0.55f)};
+            ImVec2 skirt[4] = {
+                ImVec2(c.x - r * 0.55f, c.y - r * 0.1f), ImVec2(c.x + r * 0.55f, c.y - r * 0.1f),
+                ImVec2(c.x + r * 0.8f, c.y + r * 0.55f), ImVec2(c.x - r * 0.8f, c.y + r * 0.55f)};
             dl.AddConvexPolyFilled(skirt, 4, col);
             dl.AddCircleFilled(ImVec2(c.x, c.y + r * 0.7f), r * 0.16f, col, 12);
             dl.AddCircleFilled(ImVec2(c.x, c.y - r * 0.72f), r * 0.12f, col, 12);
@@ -180,11 +238,12 @@ void DrawSpriteShape(ImDrawList& dl, const platform::SpriteDesc& d, ImVec2 min, 
             ImVec2 a(c.x - cw * 0.5f, c.y - ch * 0.5f), b(c.x + cw * 0.5f, c.y + ch * 0.5f);
             dl.AddRectFilled(a, b, col, cw * 0.1f);
             float inset = cw * 0.09f;
-            dl.AddRect(ImVec2(a.x + inset, a.y + inset), ImVec2(b.x - inset, b.y - inset), detail, cw * 0.06f, 0,
-                       std::max(1.5f, cw * 0.04f));
+            dl.AddRect(ImVec2(a.x + inset, a.y + inset), ImVec2(b.x - inset, b.y - inset), detail,
+                       cw * 0.06f, 0, std::max(1.5f, cw * 0.04f));
             break;
         }
-        case SpriteShape::Count: break;
+        case SpriteShape::Count:
+            break;
     }
 }
 
@@ -200,11 +259,12 @@ void DrawSprite(ImDrawList& dl, const FontSet& fonts, const platform::Sprite& sp
     Color main = sprite ? Mul(d.color, look.tint) : look.tint;
     if (main.a <= 0.002f) return;
     const float side = std::min(max.x - min.x, max.y - min.y);
-    const bool panel = sprite && (d.shape == SpriteShape::RoundedRect || d.shape == SpriteShape::Pill ||
-                                  d.shape == SpriteShape::Rect);
+    const bool panel = sprite && (d.shape == SpriteShape::RoundedRect ||
+                                  d.shape == SpriteShape::Pill || d.shape == SpriteShape::Rect);
     const float radius = !sprite || d.shape == SpriteShape::Rect ? 0
-                         : d.shape == SpriteShape::Pill       ? side * 0.5f
-                                                              : std::clamp(d.cornerRadius, 0.f, 0.5f) * side;
+                         : d.shape == SpriteShape::Pill
+                             ? side * 0.5f
+                             : std::clamp(d.cornerRadius, 0.f, 0.5f) * side;
     if (look.raised && (panel || !sprite)) {
         // The button face: drop shadow and a darker lip, then the face and its highlight.
         float lip = std::max(2.f, side * 0.07f);
@@ -216,19 +276,24 @@ void DrawSprite(ImDrawList& dl, const FontSet& fonts, const platform::Sprite& sp
     if (!sprite) {
         dl.AddRectFilled(min, max, Im(main));
     } else {
-        DrawSpriteShape(dl, d, min, max, Im(main), Im(Mul(d.detailColor, Color(1, 1, 1, look.tint.a))));
+        DrawSpriteShape(dl, d, min, max, Im(main),
+                        Im(Mul(d.detailColor, Color(1, 1, 1, look.tint.a))));
     }
     if (look.raised && (panel || !sprite)) {
         float h = (max.y - min.y) * 0.42f;
-        dl.AddRectFilled(ImVec2(min.x + radius * 0.3f, min.y + side * 0.04f), ImVec2(max.x - radius * 0.3f, min.y + h),
-                         Im(Color(1, 1, 1, 0.14f * main.a)), radius * 0.8f, ImDrawFlags_RoundCornersTop);
+        dl.AddRectFilled(ImVec2(min.x + radius * 0.3f, min.y + side * 0.04f),
+                         ImVec2(max.x - radius * 0.3f, min.y + h),
+                         Im(Color(1, 1, 1, 0.14f * main.a)), radius * 0.8f,
+                         ImDrawFlags_RoundCornersTop);
     }
     if (!sprite) return;
     if (d.outlineColor.a > 0) {
         ImU32 o = Im(Mul(d.outlineColor, Color(1, 1, 1, look.tint.a)));
         float ow = std::max(1.f, d.thickness * side * 0.5f);
-        if (d.shape == SpriteShape::Circle || d.shape == SpriteShape::Coin || d.shape == SpriteShape::Ring)
-            dl.AddCircle(ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f), side * 0.5f, o, 48, ow);
+        if (d.shape == SpriteShape::Circle || d.shape == SpriteShape::Coin ||
+            d.shape == SpriteShape::Ring)
+            dl.AddCircle(ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f), side * 0.5f, o, 48,
+                         ow);
         else
             dl.AddRect(min, max, o, radius, 0, ow);
     }

@@ -19,8 +19,8 @@ struct SpriteLook {
 };
 
 /// Draws `sprite` in the rectangle; no sprite draws a plain rectangle in the tint.
-void DrawSprite(ImDrawList& dl, const FontSet& fonts, const platform::Sprite& sprite,
-                ImVec2 min, ImVec2 max, const SpriteLook& look);
+void DrawSprite(ImDrawList& dl, const FontSet& fonts, const platform::Sprite& sprite, ImVec2 min,
+                ImVec2 max, const SpriteLook& look);
 
 /// The shape alone (no outline, glyph or lip), in explicit colours.
 void DrawSpriteShape(ImDrawList& dl, const platform::SpriteDesc& desc, ImVec2 min, ImVec2 max,

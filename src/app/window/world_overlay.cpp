@@ -38,8 +38,10 @@ void DrawWorldOverlay(UiPainter& painter, const DrawData& list, std::vector<Over
     for (const Mark& m : marks) {
         if (m.text) {
             const WorldText& t = list.text(m.index);
-            float px = ProjectedHeight(view, t.position, t.worldSize, m.screen.y);
-            if (px < 2 || t.color.a <= 0) continue;
+            // The number's height is that of its digits: the font is drawn a size up.
+            float cap = ProjectedHeight(view, t.position, t.worldSize, m.screen.y);
+            if (cap < 2 || t.color.a <= 0) continue;
+            float px = cap / FontSet::CapRatio(*painter.fonts().Pick(cap * 1.6f));
             painter.OutlinedText(ImVec2(m.screen.x, m.screen.y - px * 0.5f), t.text, px, t.color,
                                  t.outlineColor);
         } else {

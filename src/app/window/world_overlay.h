@@ -17,7 +17,6 @@ struct OverlayMark {
 
 /// Draws the list's texts and bars; `scratch` is working storage kept by the caller so a frame
 /// allocates nothing once it has grown.
-void DrawWorldOverlay(UiPainter& painter, const DrawData& list,
-                      std::vector<OverlayMark>& scratch);
+void DrawWorldOverlay(UiPainter& painter, const DrawData& list, std::vector<OverlayMark>& scratch);
 
 }  // namespace app
