@@ -190,7 +190,7 @@ void BuildIngame(Scene& s, Transform& safe, Hud& hud) {
 
 }  // namespace hud_detail
 
-Hud BuildHud(Scene& s) {
+Hud BuildHud(Scene& s, const HudScreens& screens) {
     Hud hud;
     Canvas& canvas = CreateUICanvas(s, "Canvas");
     hud.canvas = &canvas;
@@ -199,6 +199,7 @@ Hud BuildHud(Scene& s) {
     hud_detail::BuildTapToStart(s, canvas.transform(), hud);
     hud_detail::BuildTopBar(s, safe, hud);
     hud_detail::BuildResults(s, canvas.transform(), hud);
+    if (screens) screens(canvas.transform(), hud);
     RectTransform& flying = CreateUIRect(s, "FloatingIcons", canvas.transform(), vec2(0));
     flying.StretchToParent();
     hud.flyingIcons = &flying;

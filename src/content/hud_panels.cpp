@@ -126,8 +126,8 @@ void BuildTapToStart(Scene& s, Transform& canvas, Hud& hud) {
     hud.upgrades[2] = UpgradeButton(s, safe, "IncomeButton", "TIME", sp.incomeIcon, 950);
 
     // Kept free for the card collection's open button.
-    RectTransform& cards = CreateUIRect(s, "CardsButtonSlot", safe, vec2(640, 380));
-    ui::Place(cards, vec2(0, 0), vec2(90 + 320, 1800), vec2(640, 380));
+    RectTransform& cards = CreateUIRect(s, "CardsButtonSlot", safe, vec2(900, 380));
+    ui::Place(cards, vec2(0, 0), vec2(90 + 450, 1810), vec2(900, 380));
     hud.cardsButtonSlot = &cards;
 }
 
