@@ -35,6 +35,7 @@ public:
     std::shared_ptr<platform::Material> deadMat;
     platform::Ref<platform::SkinnedMeshRenderer> meshRenderer;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -49,4 +50,5 @@ private:
     void RagdollOff();
     bool isTakenDamage = false;
     float sliderShowTime = 0;
+    bool dead_ = false;
 };

@@ -80,4 +80,6 @@ private:
     void Look();
     void Move();
     void FindTarget();
+
+    bool warnedNoLevel_ = false;
 };

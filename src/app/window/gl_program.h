@@ -1,0 +1,28 @@
+#pragma once
+// A linked GLSL program; compile and link errors go to the log and leave the program invalid.
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace app {
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    /// Compiles and links; false (with a log line naming `name`) on failure.
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource);
+    void Use() const { glUseProgram(id_); }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    bool valid() const { return id_ != 0; }
+    /// Deletes the program; needs the GL context that built it.
+    void Release();
+
+private:
+    GLuint id_ = 0;
+};
+
+}  // namespace app

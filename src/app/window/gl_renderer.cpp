@@ -1,0 +1,413 @@
+#include "app/window/gl_renderer.h"
+
+#include "app/window/shaders.h"
+#include "platform/log.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace app {
+
+using platform::mat4;
+using platform::vec2;
+using platform::vec3;
+using platform::vec4;
+
+namespace {
+
+void* Offset(size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
+
+void SetMat4(GLint loc, const mat4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetVec3(GLint loc, vec3 v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetVec4(GLint loc, vec4 v) {
+    glUniform4f(loc, v.x, v.y, v.z, v.w);
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+    Shutdown();
+}
+
+bool GlRenderer::Init() {
+    Shutdown();
+    if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
+        !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
+        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
+        !ribbon_.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment)) {
+        Shutdown();
+        return false;
+    }
+    glGenBuffers(1, &instanceVbo_);
+    for (int m = 1; m < kMeshCount; ++m) UploadMesh(meshes_[m], BuildMesh(static_cast<Mesh>(m)));
+
+    // Shadow map: a depth texture compared in the sampler (hardware 2 × 2 filtering).
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        platform::Log::Error("renderer: the shadow framebuffer is incomplete");
+        Shutdown();
+        return false;
+    }
+
+    // Particles: one corner quad, per-instance position/size, colour, rotation/softness.
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleCornerVbo_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCornerVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei pstride = 10 * sizeof(float);  // position, size, colour, rotation, softness
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, Offset(0));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, pstride, Offset(4 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, pstride, Offset(8 * sizeof(float)));
+    for (GLuint a = 1; a <= 3; ++a) glVertexAttribDivisor(a, 1);
+
+    // Ribbons: position, uv and colour per vertex, strips built on the CPU each frame.
+    glGenVertexArrays(1, &ribbonVao_);
+    glGenBuffers(1, &ribbonVbo_);
+    glBindVertexArray(ribbonVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+    const GLsizei rstride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, rstride, Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, rstride, Offset(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, rstride, Offset(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    ready_ = glGetError() == GL_NO_ERROR;
+    if (!ready_) {
+        platform::Log::Error("renderer: GL error while setting up");
+        Shutdown();
+    }
+    return ready_;
+}
+
+void GlRenderer::UploadMesh(GpuMesh& gpu, const MeshData& data) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ebo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(uint32_t),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 12; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(data.indices.size());
+}
+
+void GlRenderer::Shutdown() {
+    lit_.Release();
+    shadow_.Release();
+    particle_.Release();
+    ribbon_.Release();
+    for (GpuMesh& m : meshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ebo) glDeleteBuffers(1, &m.ebo);
+        m = {};
+    }
+    auto buffers = {&instanceVbo_, &particleCornerVbo_, &particleVbo_, &ribbonVbo_};
+    for (GLuint* b : buffers)
+        if (*b) glDeleteBuffers(1, b), *b = 0;
+    auto arrays = {&particleVao_, &ribbonVao_};
+    for (GLuint* a : arrays)
+        if (*a) glDeleteVertexArrays(1, a), *a = 0;
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_), shadowFbo_ = 0;
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_), shadowTexture_ = 0;
+    instanceCapacity_ = 0;
+    ready_ = false;
+}
+
+void GlRenderer::UploadInstances(const DrawData& list) {
+    staging_.clear();
+    for (int m = 1; m < kMeshCount; ++m) {
+        firstInstance_[m] = staging_.size();
+        const auto& v = list.instances(static_cast<Mesh>(m));
+        staging_.insert(staging_.end(), v.begin(), v.end());
+    }
+    firstBlended_ = staging_.size();
+    const auto& blended = list.blendedInstances();
+    staging_.insert(staging_.end(), blended.begin(), blended.end());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    size_t bytes = staging_.size() * sizeof(InstanceData);
+    if (staging_.size() > instanceCapacity_) {
+        instanceCapacity_ = staging_.size() * 2;
+        glBufferData(GL_ARRAY_BUFFER, instanceCapacity_ * sizeof(InstanceData), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+}
+
+// GL 3.3 has no base instance: the per-instance attributes are pointed at the batch's range.
+void GlRenderer::BindInstances(size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = first * sizeof(InstanceData);
+    const GLsizei stride = sizeof(InstanceData);
+    for (GLuint c = 0; c < 10; ++c)  // model (4 columns), then six vec4 fields
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + c * sizeof(vec4)));
+}
+
+mat4 GlRenderer::LightMatrix(const LightSetup& light) const {
+    const float r = light.shadowRadius > 0.1f ? light.shadowRadius : 0.1f;
+    vec3 dir = platform::Normalized(light.direction);
+    if (glm::length(dir) < 0.5f) dir = vec3(0, -1, 0);
+    vec3 up = std::abs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+    mat4 view = glm::lookAtLH(light.shadowCenter - dir * (2 * r), light.shadowCenter, up);
+    // Snap the centre to whole shadow-map texels so edges do not crawl as the focus moves.
+    const float texel = 2 * r / kShadowMapSize;
+    vec4 c = view * vec4(light.shadowCenter, 1);
+    vec2 snap = vec2(std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel) - vec2(c);
+    mat4 proj = glm::orthoLH_NO(-r + snap.x, r + snap.x, -r + snap.y, r + snap.y, 0.f, 4 * r);
+    return proj * view;
+}
+
+void GlRenderer::ShadowPass(const DrawData& list) {
+    lightViewProjection_ = LightMatrix(list.light);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    shadow_.Use();
+    SetMat4(shadow_.Uniform("uLightViewProjection"), lightViewProjection_);
+    DrawOpaque(list);
+    DrawBlended(list, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DrawOpaque(const DrawData& list) {
+    for (int m = 1; m < kMeshCount; ++m) {
+        GLsizei n = static_cast<GLsizei>(list.instances(static_cast<Mesh>(m)).size());
+        if (!n) continue;
+        glBindVertexArray(meshes_[m].vao);
+        BindInstances(firstInstance_[m]);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[m].indexCount, GL_UNSIGNED_INT, nullptr, n);
+        ++drawCalls_;
+    }
+}
+
+void GlRenderer::DrawBlended(const DrawData& list, bool shadowPass) {
+    for (const BlendedRun& run : list.blendedRuns()) {
+        if (shadowPass && run.blend == SurfaceBlend::Additive) continue;  // glows cast nothing
+        if (!shadowPass)
+            glBlendFunc(GL_SRC_ALPHA,
+                        run.blend == SurfaceBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        const GpuMesh& gm = meshes_[static_cast<int>(run.mesh)];
+        glBindVertexArray(gm.vao);
+        BindInstances(firstBlended_ + run.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
+        ++drawCalls_;
+    }
+}
+
+void GlRenderer::SetLitUniforms(const DrawData& list) {
+    const LightSetup& l = list.light;
+    lit_.Use();
+    SetMat4(lit_.Uniform("uViewProjection"), viewProjection_);
+    SetMat4(lit_.Uniform("uLightViewProjection"), lightViewProjection_);
+    SetVec3(lit_.Uniform("uLightDirection"), platform::Normalized(l.direction));
+    SetVec3(lit_.Uniform("uLightColor"), l.color * l.intensity);
+    SetVec3(lit_.Uniform("uSkyColor"), l.skyColor);
+    SetVec3(lit_.Uniform("uGroundColor"), l.groundColor);
+    glUniform1f(lit_.Uniform("uAmbient"), l.ambient);
+    glUniform1f(lit_.Uniform("uShadowStrength"), std::clamp(l.shadowStrength, 0.f, 1.f));
+    SetVec3(lit_.Uniform("uEye"), list.view.eye);
+    SetVec3(lit_.Uniform("uFogColor"), l.fogColor);
+    glUniform2f(lit_.Uniform("uFog"), l.fogStart, l.fogEnd);
+    glUniform1f(lit_.Uniform("uShadowTexel"), 1.f / kShadowMapSize);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glUniform1i(lit_.Uniform("uShadowMap"), 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    // Back faces are shaded too (the normal flips): scaled-flat planes and open quads stay
+    // visible from both sides, and a negative scale cannot make a mesh vanish.
+    glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::RibbonPass(const DrawData& list) {
+    if (list.ribbonCount() == 0) return;
+    ribbon_.Use();
+    SetMat4(ribbon_.Uniform("uViewProjection"), viewProjection_);
+    glBindVertexArray(ribbonVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, ribbonVbo_);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (size_t i = 0; i < list.ribbonCount(); ++i) {
+        const Ribbon& r = list.ribbon(i);
+        const auto& pts = r.points;
+        if (pts.size() < 2) continue;
+        float length = 0;
+        for (size_t p = 1; p < pts.size(); ++p)
+            length += glm::length(pts[p].position - pts[p - 1].position);
+        if (length <= 1e-6f) continue;
+        // Two vertices per point, spread across the direction of travel, facing the eye or
+        // the given normal; u runs along the length, v across.
+        ribbonStaging_.clear();
+        float u = 0;
+        for (size_t p = 0; p < pts.size(); ++p) {
+            vec3 a = pts[p > 0 ? p - 1 : 0].position;
+            vec3 b = pts[p + 1 < pts.size() ? p + 1 : p].position;
+            vec3 tangent = platform::Normalized(b - a);
+            vec3 normal = r.faceEye ? platform::Normalized(list.view.eye - pts[p].position)
+                                    : platform::Normalized(r.faceNormal);
+            vec3 side = platform::Normalized(glm::cross(tangent, normal));
+            if (glm::length(side) < 0.5f) side = vec3(1, 0, 0);
+            if (p > 0) u += glm::length(pts[p].position - pts[p - 1].position);
+            const float uu = r.tile ? u : u / length;
+            const vec4 c = pts[p].color;
+            for (int k = 0; k < 2; ++k) {
+                vec3 q = pts[p].position + side * ((k == 0 ? -0.5f : 0.5f) * pts[p].width);
+                ribbonStaging_.insert(
+                    ribbonStaging_.end(),
+                    {q.x, q.y, q.z, uu, static_cast<float>(k), c.r, c.g, c.b, c.a});
+            }
+        }
+        glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glBufferData(GL_ARRAY_BUFFER, ribbonStaging_.size() * sizeof(float), ribbonStaging_.data(),
+                     GL_STREAM_DRAW);
+        SetVec4(ribbon_.Uniform("uPatternColor"), r.patternColor);
+        glUniform1i(ribbon_.Uniform("uPattern"), static_cast<int>(r.pattern));
+        SetVec4(ribbon_.Uniform("uTexture"), vec4(r.textureScale, r.textureOffset));
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(ribbonStaging_.size() / 9));
+        ++drawCalls_;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::ParticlePass(const DrawData& list) {
+    if (list.particles.empty()) return;
+    // Blended dots first, then the additive ones (sparks brighten what is behind them).
+    particleStaging_.clear();
+    size_t blendedCount = 0;
+    for (int additive = 0; additive < 2; ++additive)
+        for (const ParticleQuad& p : list.particles) {
+            if (p.additive != (additive == 1)) continue;
+            particleStaging_.insert(particleStaging_.end(),
+                                    {p.position.x, p.position.y, p.position.z, p.size, p.color.r,
+                                     p.color.g, p.color.b, p.color.a, p.rotation, p.softness});
+            if (!additive) ++blendedCount;
+        }
+    particle_.Use();
+    SetMat4(particle_.Uniform("uViewProjection"), viewProjection_);
+    const mat4& v = list.view.view;
+    SetVec3(particle_.Uniform("uCameraRight"), vec3(v[0][0], v[1][0], v[2][0]));
+    SetVec3(particle_.Uniform("uCameraUp"), vec3(v[0][1], v[1][1], v[2][1]));
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, particleStaging_.size() * sizeof(float), particleStaging_.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    const size_t total = list.particles.size();
+    const GLsizei pstride = 10 * sizeof(float);
+    for (int additive = 0; additive < 2; ++additive) {
+        size_t first = additive ? blendedCount : 0;
+        size_t count = additive ? total - blendedCount : blendedCount;
+        if (!count) continue;
+        for (GLuint a = 1; a <= 3; ++a) {
+            const size_t fieldOffset[] = {0, 0, 4, 8};
+            glVertexAttribPointer(a, a == 3 ? 2 : 4, GL_FLOAT, GL_FALSE, pstride,
+                                  Offset((first * 10 + fieldOffset[a]) * sizeof(float)));
+        }
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
+        ++drawCalls_;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::Draw(const DrawData& list) {
+    drawCalls_ = 0;
+    const ViewSetup& view = list.view;
+    const GLint x = static_cast<GLint>(view.viewport.x), y = static_cast<GLint>(view.viewport.y);
+    const GLsizei w = static_cast<GLsizei>(view.viewport.z),
+                  h = static_cast<GLsizei>(view.viewport.w);
+    auto clear = [&] {
+        glViewport(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1);
+        GLbitfield bits = (view.clearColorBuffer ? GL_COLOR_BUFFER_BIT : 0) |
+                          (view.clearDepth || !ready_ ? GL_DEPTH_BUFFER_BIT : 0);
+        if (bits) glClear(bits);
+        glDisable(GL_SCISSOR_TEST);
+    };
+    if (!ready_ || w <= 0 || h <= 0) {
+        clear();
+        return;
+    }
+    viewProjection_ = view.projection * view.view;
+    UploadInstances(list);
+    ShadowPass(list);
+    clear();
+    SetLitUniforms(list);
+    DrawOpaque(list);
+    // Blended meshes (fading pieces, glows) test depth but do not write it.
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    DrawBlended(list, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    RibbonPass(list);
+    ParticlePass(list);
+    glBindVertexArray(0);
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace app

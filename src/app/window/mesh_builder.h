@@ -1,0 +1,47 @@
+#pragma once
+// The engine's primitive meshes (platform::Mesh), built on the CPU (no GL needed) in the sizes
+// mesh.h fixes: cube 1 × 1 × 1 (BevelCube with edges rounded by kBevelRadius), sphere diameter
+// 1, capsule and cylinder 2 high with radius 0.5, cone from y = −0.5 to its apex at +0.5,
+// plane 1 × 1 on XZ facing +Y, quad 1 × 1 on XY facing −Z, wedge in the cube's box, torus in
+// the XZ plane. Flat faces map the texture once (u right, v up as seen from outside); curved
+// ones wrap u around y. Triangles are wound so that their front faces the outside.
+#include "platform/math.h"
+#include "platform/render/mesh.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace app {
+
+using platform::Mesh;
+constexpr int kMeshCount = static_cast<int>(Mesh::Count);
+
+struct MeshVertex {
+    platform::vec3 position;
+    platform::vec3 normal;
+    platform::vec2 uv;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    /// Half extents of the bounds around the origin.
+    platform::vec3 halfExtents{0};
+};
+
+/// The mesh of a primitive (empty for Mesh::None).
+MeshData BuildMesh(Mesh mesh);
+
+namespace mesh {
+MeshData Box(float bevel, int bevelSegments);
+MeshData Sphere(int slices, int stacks);
+MeshData Capsule(float radius, float height, int slices, int capStacks);
+MeshData Cylinder(float radius, float height, int slices);
+MeshData Cone(float radius, float height, int slices);
+MeshData Grid(float size, int cells);
+MeshData Quad();
+MeshData Wedge();
+MeshData Torus(float ringRadius, float tubeRadius, int slices, int sides);
+}  // namespace mesh
+
+}  // namespace app

@@ -1,0 +1,226 @@
+#include "app/window/shaders.h"
+
+namespace app::shaders {
+
+namespace {
+// Shared by the lit and the ribbon programs: a pattern weight in [0, 1], anti-aliased by the
+// screen-space rate of the pattern coordinate.
+#define LW_PATTERN_GLSL                                                \
+    "float Half(float x) {\n"                                          \
+    "    float w = max(fwidth(x), 1e-4) * 6.2831853;\n"                \
+    "    return smoothstep(-w, w, sin(6.2831853 * x));\n"              \
+    "}\n"                                                              \
+    "float Pattern(vec2 uv, int kind) {\n"                             \
+    "    if (kind == 1) return Half(uv.x);\n"                          \
+    "    if (kind == 2) return Half(uv.x + abs(fract(uv.y) - 0.5));\n" \
+    "    if (kind == 3) {\n"                                           \
+    "        float a = Half(uv.x * 0.5), b = Half(uv.y * 0.5);\n"      \
+    "        return a + b - 2.0 * a * b;\n"                            \
+    "    }\n"                                                          \
+    "    if (kind == 4) {\n"                                           \
+    "        float d = length(fract(uv) - 0.5);\n"                     \
+    "        float w = max(fwidth(d), 1e-4);\n"                        \
+    "        return 1.0 - smoothstep(0.3 - w, 0.3 + w, d);\n"          \
+    "    }\n"                                                          \
+    "    return 0.0;\n"                                                \
+    "}\n"
+}  // namespace
+
+const char* const kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iPatternColor;
+layout(location = 9) in vec4 iTexture;
+layout(location = 10) in vec4 iParams;
+layout(location = 11) in vec4 iEmission;
+layout(location = 12) in vec4 iFlash;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightClip;
+out vec4 vColor;
+out vec4 vPatternColor;
+flat out vec4 vParams;
+flat out vec3 vEmission;
+flat out vec4 vFlash;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vUv = aUv * iTexture.xy + iTexture.zw;
+    vLightClip = uLightViewProjection * world;
+    vColor = iColor;
+    vPatternColor = iPatternColor;
+    vParams = iParams;
+    vEmission = iEmission.rgb;
+    vFlash = iFlash;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = "#version 330 core\n" LW_PATTERN_GLSL R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightClip;
+in vec4 vColor;
+in vec4 vPatternColor;
+flat in vec4 vParams;
+flat in vec3 vEmission;
+flat in vec4 vFlash;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform float uAmbient;
+uniform float uShadowStrength;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+out vec4 fragColor;
+
+float Shadow(vec3 n) {
+    vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float slope = 1.0 - max(dot(n, -uLightDirection), 0.0);
+    float bias = 0.0015 + 0.004 * slope;
+    float lit = 0.0;
+    // A 4 x 4 grid of hardware-filtered taps: soft edges, no banding.
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            vec2 o = (vec2(x, y) - 1.5) * uShadowTexel * 1.25;
+            lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
+        }
+    return lit / 16.0;
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    int kind = int(vParams.x + 0.5);
+    vec3 albedo = mix(vColor.rgb, vPatternColor.rgb, Pattern(vUv, kind) * vPatternColor.a);
+    vec3 color;
+    if (vParams.y > 0.5) {
+        color = albedo;
+    } else {
+        vec3 toLight = -uLightDirection;
+        float wrap = max((dot(n, toLight) + 0.25) / 1.25, 0.0);
+        float shadow = Shadow(n);
+        float lit = mix(1.0 - uShadowStrength, 1.0, shadow);
+        vec3 hemi = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
+        vec3 v = normalize(uEye - vWorld);
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.16;
+        vec3 h = normalize(toLight + v);
+        float gloss = clamp(vParams.w, 0.0, 1.0);
+        float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * gloss) * (0.04 + 0.4 * gloss) * shadow;
+        color = albedo * (hemi + uLightColor * wrap * lit);
+        color += (spec + rim * lit) * uLightColor;
+    }
+    color += vEmission;
+    color = mix(color, vFlash.rgb, clamp(vFlash.a, 0.0, 1.0));
+    if (uFog.y > uFog.x) {
+        float f = clamp((length(uEye - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+        color = mix(color, uFogColor, f * 0.85);
+    }
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 10) in vec4 iParams;
+uniform mat4 uLightViewProjection;
+void main() {
+    if (iParams.z < 0.5) { gl_Position = vec4(2.0, 2.0, 2.0, 1.0); return; }
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+layout(location = 3) in vec2 iRotationSoftness;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out float vSoftness;
+void main() {
+    float c = cos(iRotationSoftness.x), s = sin(iRotationSoftness.x);
+    vec2 r = vec2(c * aCorner.x - s * aCorner.y, s * aCorner.x + c * aCorner.y);
+    vec3 world = iPositionSize.xyz + (uCameraRight * r.x + uCameraUp * r.y) * iPositionSize.w;
+    vCorner = aCorner * 2.0;
+    vColor = iColor;
+    vSoftness = iRotationSoftness.y;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in float vSoftness;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner);
+    float round = 1.0 - smoothstep(1.0 - 0.6 * vSoftness - 0.05, 1.0, d);
+    float a = mix(1.0, round, clamp(vSoftness * 4.0, 0.0, 1.0));
+    if (a <= 0.003) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+const char* const kRibbonVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kRibbonFragment = "#version 330 core\n" LW_PATTERN_GLSL R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uPatternColor;
+uniform int uPattern;
+uniform vec4 uTexture;
+out vec4 fragColor;
+void main() {
+    vec2 uv = vUv * uTexture.xy + uTexture.zw;
+    float p = Pattern(uv, uPattern) * uPatternColor.a;
+    vec3 c = mix(vColor.rgb, uPatternColor.rgb, p);
+    // Soft edges across the ribbon.
+    float edge = 1.0 - smoothstep(0.4, 0.5, abs(vUv.y - 0.5));
+    fragColor = vec4(c, vColor.a * edge);
+}
+)";
+
+}  // namespace app::shaders

@@ -1,0 +1,18 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's programs.
+namespace app::shaders {
+
+/// Lit, flat-coloured, instanced meshes with procedural patterns, shadows and fog.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+/// Depth-only pass of the same instances from the key light.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+/// Camera-facing particle quads, instanced.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+/// Ribbons (lines), unlit with a scrolling pattern.
+extern const char* const kRibbonVertex;
+extern const char* const kRibbonFragment;
+
+}  // namespace app::shaders

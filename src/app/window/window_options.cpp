@@ -1,0 +1,78 @@
+#include "app/window/window_options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+std::optional<int> ParseInt(const std::string& text, int lo, int hi) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < lo || value > hi) return std::nullopt;
+    return value;
+}
+
+bool NonEmptyEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return std::nullopt;
+    auto w = ParseInt(text.substr(0, x), 64, 8192);
+    auto h = ParseInt(text.substr(x + 1), 64, 8192);
+    if (!w || !h) return std::nullopt;
+    return std::make_pair(*w, *h);
+}
+
+WindowOptionsResult ParseWindowOptions(const std::vector<std::string>& args) {
+    WindowOptions o;
+    auto fail = [](std::string why) { return WindowOptionsResult{std::nullopt, std::move(why)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string* {
+            return i + 1 < args.size() ? &args[++i] : nullptr;
+        };
+        if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--dev-keys") {
+            o.devKeys = true;
+        } else if (a == "--window") {
+            const std::string* v = value();
+            auto size = v ? ParseWindowSize(*v) : std::nullopt;
+            if (!size) return fail("--window needs WxH, for example 540x960");
+            o.width = size->first;
+            o.height = size->second;
+        } else if (a == "--data-dir") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--data-dir needs a folder");
+            o.dataDir = *v;
+        } else if (a == "--screenshot") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--screenshot needs a file name");
+            o.screenshotPath = *v;
+        } else if (a == "--frames") {
+            const std::string* v = value();
+            auto n = v ? ParseInt(*v, 1, 1000000) : std::nullopt;
+            if (!n) return fail("--frames needs a positive number");
+            o.maxFrames = *n;
+            o.screenshotFrame = *n;
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    return {o, {}};
+}
+
+bool DisplayAvailable() {
+    return NonEmptyEnv("DISPLAY") || NonEmptyEnv("WAYLAND_DISPLAY") ||
+           NonEmptyEnv("SDL_VIDEODRIVER");
+}
+
+}  // namespace app

@@ -1,0 +1,9 @@
+#include "player/player_follow.h"
+
+void PlayerFollow::Start() {
+    spawnRot = transform().rotation();
+}
+
+void PlayerFollow::LateUpdate() {
+    transform().SetRotation(spawnRot);
+}

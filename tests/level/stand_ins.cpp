@@ -1,1 +1,0 @@
-#include "level/stand_ins.inc"
