@@ -114,8 +114,8 @@ void BuildTapToStart(Scene& s, Transform& canvas, Hud& hud) {
     hud.tapToStart = &tap;
 
     RectTransform& safe = CreateUISafeArea(s, panel);
-    TextLabel& title = ui::Label(s, safe, "TapText", "TAP TO START", vec2(0, 380), vec2(2700, 320),
-                                 250);
+    TextLabel& title = ui::Label(s, safe, "TapText", "TAP TO START", vec2(0, 380), vec2(2300, 300),
+                                 210);
     title.outlineColor = palette::kUiDark;
     title.sceneObject().AddComponent<Animator>(BreatheController());
     Image& hand = ui::Icon(s, safe, "Hand", sp.hand, vec2(0, -520), vec2(380));

@@ -109,10 +109,10 @@ Prefab ExperiencePopup() {
         auto clip = std::make_shared<AnimationClip>("PopupRise", 0.8f, false);
         clip->Position("", 0, vec3(0)).Position("", 0.8f, vec3(0, 1.2f, 0),
                                                   ClipInterpolation::Smooth);
-        clip->Scale("Canvas", 0, vec3(0.004f))
-            .Scale("Canvas", 0.12f, vec3(0.014f))
-            .Scale("Canvas", 0.3f, vec3(0.01f))
-            .Scale("Canvas", 0.8f, vec3(0.006f));
+        clip->Scale("Canvas", 0, vec3(0.003f))
+            .Scale("Canvas", 0.12f, vec3(0.009f))
+            .Scale("Canvas", 0.3f, vec3(0.0065f))
+            .Scale("Canvas", 0.8f, vec3(0.004f));
         o.AddComponent<Animator>(anim::Single("ExperiencePopup", clip));
 
         SceneObject& canvasObject = s.CreateUIObject("Canvas", &o.transform());
