@@ -124,7 +124,7 @@ Prefab Prop(const GunStats& gun) {
         auto& box = o.AddComponent<BoxCollider>();
         box.size = vec3(0.16f, 0.25f, 0.5f);
         RigidBody& rb = o.AddComponent<RigidBody>();
-        rb.SetMass(1.5f);
+        rb.SetMass(2.5f);
         rb.angularDrag = 0.5f;
         o.AddComponent<DestroyAfterDelay>().delay = 2.5f;
         return o;

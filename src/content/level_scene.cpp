@@ -17,6 +17,7 @@
 #include "content/look.h"
 #include "content/loot_boxes.h"
 #include "content/pickups.h"
+#include "content/play_sound_on_start.h"
 #include "content/sounds.h"
 #include "content/tuning.h"
 #include "content/ui_camera_fitter.h"
@@ -128,7 +129,7 @@ void BuildWallet(Scene& s, const Hud& hud, const CameraParts& cams) {
     fitter.Fit();
 }
 
-AudioManager& BuildAudio(Scene& s) {
+void BuildAudio(Scene& s) {
     SceneObject& o = s.CreateObject("AudioManager");
     AudioManager& audio = o.AddComponent<AudioManager>();
     auto add = [&](const char* name, AudioClipPtr clip, float volume, bool loop) {
@@ -146,7 +147,9 @@ AudioManager& BuildAudio(Scene& s) {
     add(AudioNames::levelComplete, sounds::LevelComplete(), 0.8f, false);
     add(AudioNames::pickup, sounds::Pickup(), 0.6f, false);
     add(AudioNames::wrongDoor, sounds::WrongDoor(), 0.6f, false);
-    return audio;
+    PlaySoundOnStart& music = o.AddComponent<PlaySoundOnStart>();
+    music.audio = &audio;
+    music.sound = "backgroundMusic1";
 }
 
 void WireUpgrades(const Hud& hud) {

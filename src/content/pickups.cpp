@@ -137,7 +137,8 @@ Prefab Coin3D(CurrencyTypes type) {
         auto& collider = o.AddComponent<SphereCollider>();
         collider.radius = 0.18f;
         RigidBody& rb = o.AddComponent<RigidBody>();
-        rb.SetMass(0.2f);
+        // The wallet bursts coins with forces sized for a body of about 1 kg.
+        rb.SetMass(1);
         rb.angularDrag = 0.3f;
         switch (type) {
             case CurrencyTypes::Gem:
