@@ -119,8 +119,8 @@ Sprites MakeSprites() {
     s.metalIcon = Shape("icon/metal_box", SpriteShape::RoundedRect, kSteel, kSteelDark, "M");
     s.emeraldIcon = Shape("icon/emerald_box", SpriteShape::Gem, kEmerald, kEmeraldGlow);
     s.pistolIcon = Shape("icon/pistol", SpriteShape::Gun, kGunPickup, Color::Hex(0x8A6A00));
-    s.blasterIcon = Shape("icon/blaster", SpriteShape::Gun, Color::Hex(0xFF8A3D),
-                          Color::Hex(0x8A3A00));
+    s.blasterIcon =
+        Shape("icon/blaster", SpriteShape::Gun, Color::Hex(0xFF8A3D), Color::Hex(0x8A3A00));
     s.rifleIcon = Shape("icon/rifle", SpriteShape::Gun, Color::Hex(0x7FE7FF), Color::Hex(0x1A5A70));
     s.rosterActive = Shape("ui/roster_active", SpriteShape::RoundedRect, kUiGreen);
     s.rosterPassive = Shape("ui/roster_passive", SpriteShape::RoundedRect, kUiPanel);

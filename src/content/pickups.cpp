@@ -28,7 +28,8 @@ namespace content::pickups {
 namespace {
 
 AnimatorControllerPtr SpinController() {
-    static const AnimatorControllerPtr c = anim::Single("PickupSpin", anim::SpinBob("Spin", "Model", 1.6f, 0.25f));
+    static const AnimatorControllerPtr c =
+        anim::Single("PickupSpin", anim::SpinBob("Spin", "Model", 1.6f, 0.25f));
     return c;
 }
 
@@ -107,8 +108,8 @@ Prefab ExperiencePopup() {
         o.AddComponent<DestroyAfterDelay>().delay = 0.8f;
         // Rises and fades by its own clip: the label's scale pops while the object climbs.
         auto clip = std::make_shared<AnimationClip>("PopupRise", 0.8f, false);
-        clip->Position("", 0, vec3(0)).Position("", 0.8f, vec3(0, 1.2f, 0),
-                                                  ClipInterpolation::Smooth);
+        clip->Position("", 0, vec3(0))
+            .Position("", 0.8f, vec3(0, 1.2f, 0), ClipInterpolation::Smooth);
         clip->Scale("Canvas", 0, vec3(0.003f))
             .Scale("Canvas", 0.12f, vec3(0.009f))
             .Scale("Canvas", 0.3f, vec3(0.0065f))
@@ -121,7 +122,8 @@ Prefab ExperiencePopup() {
         canvasObject.rectTransform()->SetLocalScale(vec3(0.01f));
         canvasObject.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
         canvasObject.AddComponent<AlwaysFaceCamera>();
-        TextLabel& label = CreateUIText(s, "Text", canvasObject.transform(), vec2(220, 110), "+1", 90);
+        TextLabel& label =
+            CreateUIText(s, "Text", canvasObject.transform(), vec2(220, 110), "+1", 90);
         label.color = palette::kExperience;
         label.outlineColor = palette::kUiDark;
         SetLayerRecursively(canvasObject, layers::kPlayer);

@@ -7,7 +7,9 @@ using namespace platform;
 namespace content::sounds {
 
 namespace {
-float Note(int midi) { return Synth::NoteFrequency(midi); }
+float Note(int midi) {
+    return Synth::NoteFrequency(midi);
+}
 }  // namespace
 
 AudioClipPtr ButtonClick() {
@@ -71,16 +73,18 @@ AudioClipPtr WrongDoor() {
 
 AudioClipPtr Music(int variant) {
     // Two gentle progressions; each loops without a click.
-    static const AudioClipPtr first = Synth::ChordLoop(
-        "backgroundMusic1",
-        {{Note(60), Note(64), Note(67)}, {Note(57), Note(60), Note(64)},
-         {Note(53), Note(57), Note(60)}, {Note(55), Note(59), Note(62)}},
-        1.6f, 0.12f);
-    static const AudioClipPtr second = Synth::ChordLoop(
-        "backgroundMusic2",
-        {{Note(62), Note(65), Note(69)}, {Note(58), Note(62), Note(65)},
-         {Note(60), Note(64), Note(67)}, {Note(57), Note(60), Note(64)}},
-        1.6f, 0.12f);
+    static const AudioClipPtr first = Synth::ChordLoop("backgroundMusic1",
+                                                       {{Note(60), Note(64), Note(67)},
+                                                        {Note(57), Note(60), Note(64)},
+                                                        {Note(53), Note(57), Note(60)},
+                                                        {Note(55), Note(59), Note(62)}},
+                                                       1.6f, 0.12f);
+    static const AudioClipPtr second = Synth::ChordLoop("backgroundMusic2",
+                                                        {{Note(62), Note(65), Note(69)},
+                                                         {Note(58), Note(62), Note(65)},
+                                                         {Note(60), Note(64), Note(67)},
+                                                         {Note(57), Note(60), Note(64)}},
+                                                        1.6f, 0.12f);
     return variant == 2 ? second : first;
 }
 

@@ -11,8 +11,8 @@
 #include "platform/render/virtual_camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
-#include "ui/in_game_ui.h"
 #include "scenario_world.h"
+#include "ui/in_game_ui.h"
 #include "weapons/evolve_manager.h"
 
 #include <algorithm>
@@ -62,7 +62,8 @@ TEST_F(LevelScene, TheWaveComesFromTheFarEndOfTheArena) {
     ASSERT_NE(chosen, nullptr);
     const vec3 character = content::layout::kCharacterStart;
     for (const Ref<Transform>& p : game.enemySpawnPoints)
-        EXPECT_LE(Distance(p->position(), character), Distance(chosen->position(), character) + 1e-3f);
+        EXPECT_LE(Distance(p->position(), character),
+                  Distance(chosen->position(), character) + 1e-3f);
     EXPECT_LT(chosen->position().x, 0.f) << "across the arena from the start";
 }
 
@@ -140,7 +141,8 @@ namespace scenario {
 namespace {
 
 TEST_F(LevelScene, TheStartScreenOpensTheCardScreens) {
-    SceneObject* open = sim.world.scene().Find("Canvas/TapToStartPanel/Safe Area/CardsButtonSlot/CardsButton");
+    SceneObject* open =
+        sim.world.scene().Find("Canvas/TapToStartPanel/Safe Area/CardsButtonSlot/CardsButton");
     ASSERT_NE(open, nullptr);
     UISystem& ui = sim.world.engine().ui();
     ASSERT_TRUE(ui.IsReachable(*open->GetComponent<Button>())) << "not under another widget";
@@ -153,7 +155,8 @@ TEST_F(LevelScene, TheStartScreenOpensTheCardScreens) {
     SceneObject* hub = sim.world.scene().Find("Canvas/CardsAndStats");
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->activeInHierarchy()) << "the press opened the card hub";
-    EXPECT_TRUE(sim.world.scene().FindObjectOfType<InGameUI>()->tapToStartPanel->activeInHierarchy())
+    EXPECT_TRUE(
+        sim.world.scene().FindObjectOfType<InGameUI>()->tapToStartPanel->activeInHierarchy())
         << "opening the cards does not start the level";
     EXPECT_FALSE(GameManager::instance->lootPhaseStarted);
 }

@@ -20,16 +20,14 @@ int64_t CoinBalance() {
 /// Inside the walls and on the floor (a little slack for a body pressed against a wall).
 bool InsideArena(vec3 p) {
     namespace L = content::layout;
-    return p.y > -2 && std::abs(p.x) < L::kHalfLength + 0.5f && std::abs(p.z) < L::kHalfWidth + 0.5f;
+    return p.y > -2 && std::abs(p.x) < L::kHalfLength + 0.5f &&
+           std::abs(p.z) < L::kHalfWidth + 0.5f;
 }
 
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(Engine& engine, Options options)
-    : engine_(engine),
-      options_(options),
-      view_(engine),
-      bot_(engine, view_, options.bot) {}
+    : engine_(engine), options_(options), view_(engine), bot_(engine, view_, options.bot) {}
 
 void HeadlessRunner::LoadLevel() {
     if (!engine_.hasScene() || engine_.scene().buildIndex() != content::kLevelSceneIndex)
@@ -114,7 +112,8 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
     }
     report.coins = CoinBalance();
     report.coinsEarned = report.coins - coinsAtStart;
-    if (CharController* c = CharController::charController.get()) report.meleeDamage = c->meleeDamage;
+    if (CharController* c = CharController::charController.get())
+        report.meleeDamage = c->meleeDamage;
     if (EvolveManager* e = EvolveManager::instance.get()) report.evolutionLevel = e->level;
     report.upgradesBought = bot_.upgradesBought() - upgradesAtStart;
     return report;

@@ -228,7 +228,8 @@ vec2 LevelBot::CombatStick(Transform& character) {
     // The character faces its aim point: the stick moves it in its own axes.
     const vec3 right = character.right();
     const vec3 forward = character.forward();
-    vec2 stick(glm::dot(move, vec3(right.x, 0, right.z)), glm::dot(move, vec3(forward.x, 0, forward.z)));
+    vec2 stick(glm::dot(move, vec3(right.x, 0, right.z)),
+               glm::dot(move, vec3(forward.x, 0, forward.z)));
     const float len = glm::length(stick);
     return len > 1e-4f ? stick / std::max(len, 1.f) : vec2(0);
 }

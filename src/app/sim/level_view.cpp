@@ -46,7 +46,8 @@ bool LevelView::Refresh() {
     ++sceneSerial_;
     SceneObject* character = scene.Find("Character");
     character_ = character ? &character->transform() : nullptr;
-    SceneObject* guns = character ? Child(character, "Model/Hips/Torso/ArmR/Hand/TempGuns") : nullptr;
+    SceneObject* guns =
+        character ? Child(character, "Model/Hips/Torso/ArmR/Hand/TempGuns") : nullptr;
     guns_ = guns ? &guns->transform() : nullptr;
     SceneObject* boxes = scene.Find("LootBoxes");
     boxes_ = boxes ? &boxes->transform() : nullptr;
@@ -60,7 +61,8 @@ bool LevelView::Refresh() {
     countdown_ = Child(canvas_, "Safe Area/InGameUI/LootPhasePanel/TimeSlider");
     timeIsUp_ = Child(canvas_, "Safe Area/InGameUI/TimeIsUpPanel");
     combatPanel_ = Child(canvas_, "Safe Area/InGameUI/CombatPanel");
-    waveText_ = ChildComponent<TextLabel>(canvas_, "Safe Area/InGameUI/CombatPanel/EnemySlider/Text");
+    waveText_ =
+        ChildComponent<TextLabel>(canvas_, "Safe Area/InGameUI/CombatPanel/EnemySlider/Text");
     levelNumber_ = ChildComponent<TextLabel>(canvas_, "Safe Area/LevelIndicator/Number");
     completePanel_ = Child(canvas_, "LevelCompletePanel");
     continue_ = ChildComponent<Button>(canvas_, "LevelCompletePanel/ContinueButton");
@@ -101,7 +103,9 @@ std::vector<vec3> LevelView::BoxPositions() const {
     return out;
 }
 
-int LevelView::BoxCount() const { return static_cast<int>(BoxPositions().size()); }
+int LevelView::BoxCount() const {
+    return static_cast<int>(BoxPositions().size());
+}
 
 std::vector<vec3> LevelView::EnemyPositions() const {
     std::vector<vec3> out;
