@@ -179,3 +179,23 @@ TEST(Attempts, ALevelPastTheAuthoredListPlaysAFullWaveOfAHundred) {
 
 }  // namespace
 }  // namespace scenario
+
+namespace scenario {
+namespace {
+
+// Level 1 is easy: whatever the loot and the wave's scatter, the bot wins it on a fresh start.
+class LevelOneSeeds : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(LevelOneSeeds, TheBotWinsLevelOneOnAFreshStart) {
+    ScenarioWorld sim({}, GetParam());
+    sim.runner.LoadLevel();
+    AttemptReport report = sim.runner.PlayToResult(1);
+    EXPECT_TRUE(report.won) << "kills " << report.kills << "/" << report.waveSize << ", boxes "
+                            << report.boxes << ", melee " << report.meleeDamage;
+    EXPECT_FALSE(report.timedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LevelOneSeeds, ::testing::Values(2u, 7u, 13u, 19u));
+
+}  // namespace
+}  // namespace scenario
