@@ -52,9 +52,12 @@ SwitchWidgets Switch(Scene& s, Transform& parent, std::string name, float y) {
 /// A row caption with its icon, left of the row's control.
 void Caption(Scene& s, Transform& parent, std::string text, Sprite icon, float y) {
     ui::Icon(s, parent, "Icon", icon, vec2(-830, y), vec2(230));
-    TextLabel& label = ui::Label(s, parent, "Caption", std::move(text), vec2(-120, y),
+    // Between the icon and the switch; long words shrink to fit.
+    TextLabel& label = ui::Label(s, parent, "Caption", std::move(text), vec2(-190, y),
                                  vec2(1000, 220), kLabelFont);
     label.alignment = TextAlignment::MiddleLeft;
+    label.autoSize = true;
+    label.fontSizeMax = kLabelFont;
 }
 
 /// The panel's own icons, registered once per process.
