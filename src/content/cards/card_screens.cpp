@@ -1,0 +1,136 @@
+#include "content/cards/card_screens.h"
+
+#include "content/cards/card_catalogue.h"
+#include "content/cards/card_screen_parts.h"
+#include "content/cards/card_screen_style.h"
+#include "content/cards/stat_catalogue.h"
+#include "economy/cards/card_panel.h"
+#include "economy/cards/cards_handler.h"
+#include "platform/ui/ui.h"
+#include "stats/stats_handler.h"
+#include "ui/info_panel.h"
+
+namespace content::cards {
+
+using namespace platform;
+using Vardo::Cards::CardsHandler;
+using Vardo::Stats::StatsHandler;
+
+namespace {
+
+/// Height left free at the top of the safe area for the level's currency counters.
+constexpr float kCounterBand = 260;
+
+/// Shows one page and lights its tab.
+void ShowPage(const CardScreens& screens, bool cardsPage) {
+    if (screens.collectionPage) screens.collectionPage->SetActive(cardsPage);
+    if (screens.statPage) screens.statPage->SetActive(!cardsPage);
+    if (screens.cardsTab)
+        screens.cardsTab->normalColor = cardsPage ? Color::White() : Color(0.55f, 0.55f, 0.6f, 1);
+    if (screens.statsTab)
+        screens.statsTab->normalColor = cardsPage ? Color(0.55f, 0.55f, 0.6f, 1) : Color::White();
+    // refresh the tint at once
+    if (screens.cardsTab) screens.cardsTab->SetInteractable(true);
+    if (screens.statsTab) screens.statsTab->SetInteractable(true);
+    if (cardsPage && screens.cards && screens.cards->IsRemindable())
+        screens.cards->TriggerSlotRemind();
+}
+
+RectTransform& Stretched(Scene& s, std::string name, Transform& parent) {
+    RectTransform& rt = CreateUIRect(s, std::move(name), parent, vec2(0));
+    rt.StretchToParent();
+    return rt;
+}
+
+}  // namespace
+
+CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensConfig& config) {
+    CardScreens out;
+
+    // the controllers live on objects that stay active while the screens come and go
+    RectTransform& systems = Stretched(s, "CardSystems", canvasRoot);
+    CardsHandler& cards = systems.sceneObject().AddComponent<CardsHandler>();
+    cards.cards = config.catalogue ? config.catalogue : BuildCardCatalogue();
+    cards.cardTemplate = CardViewPrefab();
+    cards.buyCurrencyType = config.cardCurrency;
+    cards.buyAmount1 = config.packAmount1;
+    cards.buyAmount2 = config.packAmount2;
+    cards.buyPrice1 = config.packPrice1;
+    cards.buyPrice2 = config.packPrice2;
+    cards.randomRange = config.randomRange;
+    cards.maxBoughtCardPosition = config.maxBoughtCardPosition;
+    // most picks near the centre, a few reaching the full spread
+    cards.randomCurve =
+        AnimationCurve::FromPoints({{-1, -1}, {-0.5f, -0.2f}, {0, 0}, {0.5f, 0.2f}, {1, 1}});
+    out.cards = &cards;
+    StatsHandler& stats = systems.sceneObject().AddComponent<StatsHandler>(CurrencyTypes::Coins);
+    stats.statsDB = config.stats ? config.stats : BuildStatCatalogue();
+    out.stats = &stats;
+
+    // the hub
+    RectTransform& hub = Stretched(s, "CardsAndStats", canvasRoot);
+    out.hub = &hub.sceneObject();
+    // opaque below the band where the level keeps its currency counters (the gem balance
+    // stays in sight while shopping)
+    Image& bg = CreateUIImage(s, "Background", hub, vec2(0), Sprite(), Color::Hex(0x161D30));
+    RectTransform& bgRt = *bg.rectTransform();
+    bgRt.SetAnchors(vec2(0), vec2(1, 1 - kSafeMarginFraction));
+    bgRt.SetOffsetMin(vec2(0));
+    bgRt.SetOffsetMax(vec2(0, -kCounterBand));
+    RectTransform& safe = CreateUISafeArea(s, hub);
+
+    RectTransform& top = CreateUIRect(s, "Top", safe, vec2(2900, 340));
+    Place(top, vec2(0.5f, 1), vec2(0, -kCounterBand - 20), vec2(2900, 340));
+    Button& cardsTab = BigButton(s, top, "CardsTab", vec2(1000, 320), vec2(-900, 0),
+                                 Color::Hex(palette::kBlue), "CARDS", CardsIcon());
+    Button& statsTab = BigButton(s, top, "StatsTab", vec2(1000, 320), vec2(200, 0),
+                                 Color::Hex(palette::kOrange), "STATS", UpArrowIcon());
+    Button& close = BigButton(s, top, "Close", vec2(320, 320), vec2(1250, 0),
+                              Color::Hex(palette::kRed), "", CloseIcon());
+    close.transform().Find("Label")->sceneObject().SetActive(false);
+    out.cardsTab = &cardsTab;
+    out.statsTab = &statsTab;
+    out.closeButton = &close;
+
+    RectTransform& pages = Stretched(s, "Pages", safe);
+    pages.SetOffsetMax(vec2(0, -kCounterBand - 420));
+    RectTransform& collection = Stretched(s, "Collection", pages);
+    out.collectionPage = &collection.sceneObject();
+    BuildCollectionPage(s, collection, cards, config, out);
+    RectTransform& statPage = Stretched(s, "Stats", pages);
+    out.statPage = &statPage.sceneObject();
+    BuildStatPage(s, statPage, stats, out);
+    statPage.sceneObject().SetActive(false);
+
+    // overlays, above the hub: purchase, card detail, information
+    RectTransform& overlays = Stretched(s, "CardOverlays", canvasRoot);
+    BuildPurchasePanel(s, overlays, cards, out);
+    BuildCardPanel(s, Stretched(s, "CardPanel", overlays).sceneObject(), out);
+    BuildInfoPanel(s, Stretched(s, "InfoPanel", overlays).sceneObject(), out);
+
+    // the way in, for the start screen
+    Transform& buttonParent = config.openButtonParent ? *config.openButtonParent : canvasRoot;
+    Button& open = BigButton(s, buttonParent, "CardsButton", vec2(900, 380), vec2(0),
+                             Color::Hex(palette::kBlue), "CARDS", CardsIcon());
+    if (!config.openButtonParent)
+        Place(*open.sceneObject().rectTransform(), vec2(0, 0.08f), vec2(80, 0), vec2(900, 380));
+    out.openButton = &open;
+
+    hub.sceneObject().SetActive(false);
+
+    const CardScreens wiring = out;  // Refs only: safe to copy into the listeners
+    open.onClick.AddListener([wiring] {
+        if (wiring.hub) wiring.hub->SetActive(true);
+        ShowPage(wiring, true);
+    });
+    cardsTab.onClick.AddListener([wiring] { ShowPage(wiring, true); });
+    statsTab.onClick.AddListener([wiring] { ShowPage(wiring, false); });
+    close.onClick.AddListener([wiring] {
+        if (wiring.cards) wiring.cards->InterruptEquipping();
+        if (wiring.cardPanel && wiring.cardPanel->IsActive()) wiring.cardPanel->Close();
+        if (wiring.hub) wiring.hub->SetActive(false);
+    });
+    return out;
+}
+
+}  // namespace content::cards
