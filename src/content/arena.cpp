@@ -29,20 +29,23 @@ SceneObject& Solid(Scene& s, Transform& parent, std::string name, vec3 position,
 
 void Ground(Scene& s, Transform& parent) {
     const Materials& m = GameMaterials();
-    const vec3 size(L::kHalfLength * 2 + L::kWallThickness * 2, 1,
-                    L::kHalfWidth * 2 + L::kWallThickness * 2);
-    SceneObject& ground = Solid(s, parent, "Ground", vec3(0, -1, 0), size);
-    Part(s, ground.transform(), "Floor", Mesh::Cube, vec3(0, 0.5f, 0), size, m.ground)
+    // The solid ground reaches well past the walls and deep down, so nothing pushed against
+    // a wall can slip under the floor.
+    const vec3 solid(L::kHalfLength * 2 + 30, 6, L::kHalfWidth * 2 + 30);
+    SceneObject& ground = Solid(s, parent, "Ground", vec3(0, -solid.y, 0), solid);
+    const vec3 floor(L::kHalfLength * 2 + L::kWallThickness * 2, 1,
+                     L::kHalfWidth * 2 + L::kWallThickness * 2);
+    Part(s, ground.transform(), "Floor", Mesh::Cube, vec3(0, solid.y - 0.5f, 0), floor, m.ground)
         .castShadows = false;
     // Grass around the arena, below the floor's top so it never fights with it.
     Part(s, parent, "Grass", Mesh::Plane, vec3(0, -0.02f, 0), vec3(140, 1, 110), m.grass)
         .castShadows = false;
     // A start pad under the character and a danger mark where the wave rises.
     Part(s, parent, "StartPad", Mesh::Cylinder, L::kCharacterStart + vec3(0, 0.005f, 0),
-         vec3(3.2f, 0.01f, 3.2f), m.characterDark)
+         vec3(3.2f, 0.01f, 3.2f), m.startPad)
         .castShadows = false;
     Part(s, parent, "DangerMark", Mesh::Cylinder, L::kSpawnPoints[0] + vec3(0, 0.005f, 0),
-         vec3(5.f, 0.01f, 5.f), m.enemyDark)
+         vec3(6.f, 0.01f, 6.f), m.danger)
         .castShadows = false;
 }
 

@@ -13,8 +13,8 @@ using platform::vec3;
 /// The walkable floor: x in [−kHalfLength, kHalfLength], z in [−kHalfWidth, kHalfWidth].
 inline constexpr float kHalfLength = 20;
 inline constexpr float kHalfWidth = 12;
-inline constexpr float kWallHeight = 1.2f;
-inline constexpr float kWallThickness = 1;
+inline constexpr float kWallHeight = 1.4f;
+inline constexpr float kWallThickness = 1.6f;
 
 inline constexpr vec3 kCharacterStart{12, 0, 0};
 /// The level controller stands here; the spawn point farthest from it is where the wave
@@ -57,7 +57,7 @@ inline constexpr std::array<BoxPlacement, 14> kSetLevel1 = {
 inline constexpr std::array<BoxPlacement, 7> kSetLevel2 = {
     BoxPlacement{BoxKind::Crate, {11, 0, -8}},    BoxPlacement{BoxKind::Crate, {11, 0, 7}},
     BoxPlacement{BoxKind::Crate, {-1, 0, -7}},    BoxPlacement{BoxKind::Crate, {-13, 0, 2}},
-    BoxPlacement{BoxKind::MetalBox, {3, 0, 6}},   BoxPlacement{BoxKind::MetalBox, {-6, 0, -10}},
+    BoxPlacement{BoxKind::MetalBox, {1, 0, 8}},   BoxPlacement{BoxKind::MetalBox, {-6, 0, -10}},
     BoxPlacement{BoxKind::MetalBox, {-9, 0, 7}},
 };
 inline constexpr std::array<BoxPlacement, 3> kSetLevel3 = {

@@ -19,7 +19,7 @@ namespace {
 constexpr vec3 kPlayEuler{50, -90, 0};
 // From the character to the play camera: up and to the +x side, so that the character stands
 // in the lower third of a portrait screen.
-constexpr vec3 kPlayOffset{7.5f, 13.5f, 0};
+constexpr vec3 kPlayOffset{6.5f, 14, 0};
 // The combat view backs off along the view direction.
 constexpr float kCombatPullBack = 4.f;
 constexpr float kFieldOfView = 55;

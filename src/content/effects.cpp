@@ -212,16 +212,16 @@ Prefab ConfettiRain(float canvasWidth, float canvasHeight) {
         fx.main.looping = true;
         fx.main.playOnAwake = true;
         fx.main.startLifetime = {2.5f, 3.5f};
-        fx.main.startSpeed = {900.f, 1500.f};
-        fx.main.startSize = {45.f, 80.f};
+        fx.main.startSpeed = {500.f, 1100.f};
+        fx.main.startSize = {34.f, 60.f};
         fx.main.startSpin = {-360.f, 360.f};
         fx.main.startRotation = {0.f, 360.f};
         fx.main.startColor = ParticleColor::Pick({palette::kUiRed, palette::kGold, palette::kUiBlue,
                                                   palette::kUiGreen});
         fx.main.gravityModifier = 60.f;
         fx.main.maxParticles = 400;
-        fx.emission.burstCount = 80;
-        fx.emission.rateOverTime = 90;
+        fx.emission.burstCount = 30;
+        fx.emission.rateOverTime = 45;
         fx.shape.shapeType = ParticleShapeType::Box;
         fx.shape.boxSize = vec3(canvasWidth, 10, 1);
         fx.shape.position = vec3(0, canvasHeight * 0.5f, 0);

@@ -87,6 +87,13 @@ Materials MakeMaterials() {
     m.shadowRing = Material::Create("ShadowRing", Color(0, 0, 0, 0.18f));
     m.shadowRing->blendMode = BlendMode::Transparent;
     m.shadowRing->unlit = true;
+    m.danger = Material::Create("Danger", Color::Hex(0xE5393B, 0.28f));
+    m.danger->blendMode = BlendMode::Transparent;
+    m.danger->mainTexture = TexturePattern::Stripes;
+    m.danger->patternColor = Color::Hex(0xE5393B, 0.25f);
+    m.danger->mainTextureScale = vec2(8, 1);
+    m.startPad = Material::Create("StartPad", Color::Hex(0x2F8CFF, 0.3f));
+    m.startPad->blendMode = BlendMode::Transparent;
     return m;
 }
 
@@ -122,7 +129,16 @@ Sprites MakeSprites() {
     s.fireRateIcon = Shape("icon/fire_rate", SpriteShape::Bolt, kGunPickup, Color::Hex(0x8A6A00));
     s.damageIcon = Shape("icon/damage", SpriteShape::Sword, Color::White(), kUiDark);
     s.incomeIcon = Shape("icon/loot_time", SpriteShape::Clock, Color::White(), kUiDark);
-    s.hand = Shape("icon/hand", SpriteShape::Hand, Color::White(), Color(0, 0, 0, 0.3f));
+    {
+        SpriteDesc d;
+        d.name = "icon/hand";
+        d.shape = SpriteShape::Hand;
+        d.color = Color::White();
+        d.detailColor = Color(0, 0, 0, 0.3f);
+        d.outlineColor = kUiDark;
+        d.thickness = 0.06f;
+        s.hand = Sprite::Create(std::move(d));
+    }
     s.sword = Shape("icon/sword", SpriteShape::Sword, kExperience, kUiDark);
     s.pause = Shape("icon/pause", SpriteShape::Pause, Color::White());
     s.clock = Shape("icon/clock", SpriteShape::Clock, Color::White(), kUiDark);

@@ -59,7 +59,7 @@ struct Materials {
     std::shared_ptr<platform::Material> leaf, trunk, flowerA, flowerB;
     std::shared_ptr<platform::Material> gunBody, gunMetal, bullet, bulletGlow;
     std::shared_ptr<platform::Material> blade, handle, flame, legend;
-    std::shared_ptr<platform::Material> guideLine, shadowRing;
+    std::shared_ptr<platform::Material> guideLine, shadowRing, danger, startPad;
 };
 
 /// The materials, built on first use.

@@ -22,13 +22,24 @@ AnimatorControllerPtr BuffController() {
     return c;
 }
 
-SceneObject& Weapon(Scene& s, Transform& hand, int level, std::string name) {
+// Weapons read bigger than life: a toy sword must show at phone size.
+constexpr float kWeaponScale = 1.5f;
+
+/// The weapon's root (its buff animation scales it) and, below it, the grip its parts hang on.
+struct WeaponRoot {
+    SceneObject& root;
+    Transform& grip;
+};
+
+WeaponRoot Weapon(Scene& s, Transform& hand, int level, std::string name) {
     SceneObject& w = Node(s, &hand, "Weapon " + std::to_string(level) + " " + std::move(name),
                           vec3(0, -0.02f, 0.02f));
     w.AddComponent<MeleeWeapon>().damage = static_cast<float>(level + 1);
     w.AddComponent<Animator>(BuffController());
+    SceneObject& grip = Node(s, &w.transform(), "Grip");
+    grip.transform().SetLocalScale(vec3(kWeaponScale));
     if (level > 0) w.SetActive(false);
-    return w;
+    return {w, grip.transform()};
 }
 
 void Handle(Scene& s, Transform& w, float length, const std::shared_ptr<Material>& m) {
@@ -49,56 +60,56 @@ std::vector<SceneObject*> BuildMeleeWeapons(Scene& s, Transform& hand) {
     const Materials& m = GameMaterials();
     std::vector<SceneObject*> weapons;
 
-    SceneObject& stick = Weapon(s, hand, 0, "Stick");
-    Handle(s, stick.transform(), 0.8f, m.trunk);
-    Part(s, stick.transform(), "Knot", Mesh::Sphere, {0, 0, 0.55f}, vec3(0.13f), m.woodDark);
-    weapons.push_back(&stick);
+    WeaponRoot stick = Weapon(s, hand, 0, "Stick");
+    Handle(s, stick.grip, 0.8f, m.trunk);
+    Part(s, stick.grip, "Knot", Mesh::Sphere, {0, 0, 0.55f}, vec3(0.13f), m.woodDark);
+    weapons.push_back(&stick.root);
 
-    SceneObject& club = Weapon(s, hand, 1, "Club");
-    Handle(s, club.transform(), 0.5f, m.handle);
-    Part(s, club.transform(), "Head", Mesh::Capsule, {0, 0, 0.5f}, {0.22f, 0.28f, 0.22f}, m.wood,
+    WeaponRoot club = Weapon(s, hand, 1, "Club");
+    Handle(s, club.grip, 0.5f, m.handle);
+    Part(s, club.grip, "Head", Mesh::Capsule, {0, 0, 0.5f}, {0.22f, 0.28f, 0.22f}, m.wood,
          {90, 0, 0});
-    weapons.push_back(&club);
+    weapons.push_back(&club.root);
 
-    SceneObject& sword = Weapon(s, hand, 2, "Sword");
-    Handle(s, sword.transform(), 0.3f, m.handle);
-    Part(s, sword.transform(), "Guard", Mesh::BevelCube, {0, 0, 0.12f}, {0.08f, 0.34f, 0.07f},
+    WeaponRoot sword = Weapon(s, hand, 2, "Sword");
+    Handle(s, sword.grip, 0.3f, m.handle);
+    Part(s, sword.grip, "Guard", Mesh::BevelCube, {0, 0, 0.12f}, {0.08f, 0.34f, 0.07f},
          m.gold);
-    Blade(s, sword.transform(), 0.15f, 0.62f, 0.13f, m.blade);
-    weapons.push_back(&sword);
+    Blade(s, sword.grip, 0.15f, 0.62f, 0.13f, m.blade);
+    weapons.push_back(&sword.root);
 
-    SceneObject& axe = Weapon(s, hand, 3, "Axe");
-    Handle(s, axe.transform(), 0.8f, m.handle);
-    Part(s, axe.transform(), "Head", Mesh::Wedge, {0, 0.16f, 0.56f}, {0.06f, 0.34f, 0.3f},
+    WeaponRoot axe = Weapon(s, hand, 3, "Axe");
+    Handle(s, axe.grip, 0.8f, m.handle);
+    Part(s, axe.grip, "Head", Mesh::Wedge, {0, 0.16f, 0.56f}, {0.06f, 0.34f, 0.3f},
          m.blade, {-90, 0, 0});
-    weapons.push_back(&axe);
+    weapons.push_back(&axe.root);
 
-    SceneObject& hammer = Weapon(s, hand, 4, "Hammer");
-    Handle(s, hammer.transform(), 0.85f, m.handle);
-    Part(s, hammer.transform(), "Head", Mesh::BevelCube, {0, 0, 0.62f}, {0.3f, 0.3f, 0.42f},
+    WeaponRoot hammer = Weapon(s, hand, 4, "Hammer");
+    Handle(s, hammer.grip, 0.85f, m.handle);
+    Part(s, hammer.grip, "Head", Mesh::BevelCube, {0, 0, 0.62f}, {0.3f, 0.3f, 0.42f},
          m.steel, {0, 90, 0});
-    weapons.push_back(&hammer);
+    weapons.push_back(&hammer.root);
 
-    SceneObject& great = Weapon(s, hand, 5, "Greatsword");
-    Handle(s, great.transform(), 0.35f, m.handle);
-    Part(s, great.transform(), "Guard", Mesh::BevelCube, {0, 0, 0.14f}, {0.09f, 0.44f, 0.08f},
+    WeaponRoot great = Weapon(s, hand, 5, "Greatsword");
+    Handle(s, great.grip, 0.35f, m.handle);
+    Part(s, great.grip, "Guard", Mesh::BevelCube, {0, 0, 0.14f}, {0.09f, 0.44f, 0.08f},
          m.steelDark);
-    Blade(s, great.transform(), 0.18f, 0.95f, 0.18f, m.blade);
-    weapons.push_back(&great);
+    Blade(s, great.grip, 0.18f, 0.95f, 0.18f, m.blade);
+    weapons.push_back(&great.root);
 
-    SceneObject& flame = Weapon(s, hand, 6, "Flame Blade");
-    Handle(s, flame.transform(), 0.35f, m.woodDark);
-    Part(s, flame.transform(), "Guard", Mesh::BevelCube, {0, 0, 0.14f}, {0.09f, 0.42f, 0.08f},
+    WeaponRoot flame = Weapon(s, hand, 6, "Flame Blade");
+    Handle(s, flame.grip, 0.35f, m.woodDark);
+    Part(s, flame.grip, "Guard", Mesh::BevelCube, {0, 0, 0.14f}, {0.09f, 0.42f, 0.08f},
          m.gold);
-    Blade(s, flame.transform(), 0.18f, 1.f, 0.2f, m.flame);
-    weapons.push_back(&flame);
+    Blade(s, flame.grip, 0.18f, 1.f, 0.2f, m.flame);
+    weapons.push_back(&flame.root);
 
-    SceneObject& legend = Weapon(s, hand, 7, "Legend Blade");
-    Handle(s, legend.transform(), 0.35f, m.gem);
-    Part(s, legend.transform(), "Guard", Mesh::Torus, {0, 0, 0.15f}, vec3(0.45f), m.gold,
+    WeaponRoot legend = Weapon(s, hand, 7, "Legend Blade");
+    Handle(s, legend.grip, 0.35f, m.gem);
+    Part(s, legend.grip, "Guard", Mesh::Torus, {0, 0, 0.15f}, vec3(0.45f), m.gold,
          {90, 0, 0});
-    Blade(s, legend.transform(), 0.18f, 1.15f, 0.22f, m.legend);
-    weapons.push_back(&legend);
+    Blade(s, legend.grip, 0.18f, 1.15f, 0.22f, m.legend);
+    weapons.push_back(&legend.root);
 
     static_assert(tuning::evolution::kRequiredExperienceByLevel.size() == 8,
                   "one melee weapon per evolution level");
