@@ -2,7 +2,9 @@
 // quiet loops, and the music started when the level opens.
 #include "content/shell/sound_list.h"
 #include "level_fixture.h"
+#include "persistence/save_load_manager.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,19 +77,39 @@ TEST(SoundList, CuesAreShortAndSoftAndTheMusicLoopsQuietlyUnderThem) {
 
 class LevelSounds : public LevelFixture {};
 
-TEST_F(LevelSounds, TheLevelPlaysOneOfTheTracksFromItsFirstFrameAndClicksOnPause) {
-    Load();
-    const std::string& track = audio->currentBackground;
-    EXPECT_TRUE(track == "backgroundMusic1" || track == "backgroundMusic2") << track;
-    EXPECT_TRUE(Playing(track.c_str()));
+TEST_F(LevelSounds, EachLevelOpensWithItsTrackLoopingAndThePauseClicksOverIt) {
+    struct Case {
+        int shownLevel;
+        const char* track;
+    };
+    for (Case c :
+         {Case{1, "backgroundMusic1"}, Case{2, "backgroundMusic2"}, Case{3, "backgroundMusic1"}}) {
+        SCOPED_TRACE(c.shownLevel);
+        while (SaveLoadManager::GetFakeLevel() < c.shownLevel) SaveLoadManager::IncreaseFakeLevel();
+        Load();
+        EXPECT_EQ(audio->currentBackground, c.track);
+        EXPECT_TRUE(Playing(c.track));
+        EXPECT_FALSE(Playing("buttonClick"));
+    }
+    const std::string track = audio->currentBackground;
     for (const Sound& s : audio->sounds)
         if (s.name == track) world.StepSeconds(s.clip->length() + 0.5f);
     EXPECT_TRUE(Playing(track.c_str())) << "it loops";
-    EXPECT_FALSE(Playing("buttonClick"));
     StartLevel();
     Press(PauseButton());
     EXPECT_TRUE(Playing("buttonClick"));
     EXPECT_TRUE(Playing(track.c_str())) << "the music goes on under the pause";
+}
+
+TEST(LevelMusic, StartingTheMusicDrawsNothingFromTheGamesRandom) {
+    testing_support::TestWorld world;
+    Random::InitState(77);
+    const uint32_t expected = Random::NextUInt();
+    world.LoadScene(1, "Sounds", [](Scene& s) { content::shell::BuildAudioManager(s); });
+    Random::InitState(77);
+    world.Step(3);
+    ASSERT_FALSE(world.scene().FindObjectOfType<AudioManager>()->currentBackground.empty());
+    EXPECT_EQ(Random::NextUInt(), expected);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ namespace content::shell {
 /// AudioNames cues. Clips are built once per process and shared.
 std::vector<Sound> SoundList();
 
-/// An "AudioManager" object with the sound list, and the default background music started
-/// on its first frame.
+/// An "AudioManager" object with the sound list, and the level's background track started on
+/// its first frame (see BackgroundMusic).
 AudioManager& BuildAudioManager(platform::Scene& scene);
 
 }  // namespace content::shell
