@@ -66,6 +66,7 @@ void AudioManager::FadeOut(const std::string& name) {
 Sequence AudioManager::FadeInSequence(std::string name) {
     // The sound is looked up again after every wait: the fade holds only its name.
     Sound* s = Find(name);
+    if (!s) co_return;
     s->isFadingOut = false;
     s->isFadingIn = true;
     // Levels are whole multiples of the step, so that 20 steps reach 1 exactly.
@@ -81,6 +82,7 @@ Sequence AudioManager::FadeInSequence(std::string name) {
 
 Sequence AudioManager::FadeOutSequence(std::string name) {
     Sound* s = Find(name);
+    if (!s) co_return;
     s->isFadingOut = true;
     s->isFadingIn = false;
     while (s->source && s->source->volume() > 0 && s->isFadingOut) {
