@@ -78,7 +78,6 @@ struct Hud {
     platform::SceneObject* failPanel = nullptr;
     platform::Transform* sadEmojis = nullptr;
     platform::Button* retryButton = nullptr;
-    platform::SceneObject* pausePanel = nullptr;
     platform::SceneObject* confetti = nullptr;
     platform::Animator* transition = nullptr;
     /// Where the flying currency icons fly: over every panel of the canvas.

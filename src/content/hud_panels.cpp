@@ -182,12 +182,6 @@ void BuildResults(Scene& s, Transform& canvas, Hud& hud) {
     hud.failPanel = &fail.sceneObject();
     fail.sceneObject().SetActive(false);
 
-    // The pause panel's controls come with the settings; for now it only says so.
-    RectTransform& pause = ui::Panel(s, canvas, "PausePanel", true);
-    ui::Label(s, pause, "Title", "PAUSED", vec2(0, 400), vec2(2200, 320), 260);
-    hud.pausePanel = &pause.sceneObject();
-    pause.sceneObject().SetActive(false);
-
     // Confetti over the reward; wide and tall enough for every canvas shape.
     SceneObject& confetti = effects::ConfettiRain(4400, 6000).Build(s);
     confetti.transform().SetParent(&canvas, false);

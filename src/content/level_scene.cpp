@@ -17,8 +17,9 @@
 #include "content/look.h"
 #include "content/loot_boxes.h"
 #include "content/pickups.h"
-#include "content/play_sound_on_start.h"
-#include "content/sounds.h"
+#include "content/shell/guide_line.h"
+#include "content/shell/settings_panel.h"
+#include "content/shell/sound_list.h"
 #include "content/tuning.h"
 #include "content/ui_camera_fitter.h"
 #include "economy/currency/currencies_handler.h"
@@ -129,29 +130,6 @@ void BuildWallet(Scene& s, const Hud& hud, const CameraParts& cams) {
     fitter.Fit();
 }
 
-void BuildAudio(Scene& s) {
-    SceneObject& o = s.CreateObject("AudioManager");
-    AudioManager& audio = o.AddComponent<AudioManager>();
-    auto add = [&](const char* name, AudioClipPtr clip, float volume, bool loop) {
-        Sound sound;
-        sound.name = name;
-        sound.clip = std::move(clip);
-        sound.volume = volume;
-        sound.loop = loop;
-        audio.sounds.push_back(std::move(sound));
-    };
-    add("buttonClick", sounds::ButtonClick(), 0.8f, false);
-    add("backgroundMusic1", sounds::Music(1), 0.35f, true);
-    add("backgroundMusic2", sounds::Music(2), 0.35f, true);
-    add(AudioNames::growUp, sounds::Upgrade(), 0.7f, false);
-    add(AudioNames::levelComplete, sounds::LevelComplete(), 0.8f, false);
-    add(AudioNames::pickup, sounds::Pickup(), 0.6f, false);
-    add(AudioNames::wrongDoor, sounds::WrongDoor(), 0.6f, false);
-    PlaySoundOnStart& music = o.AddComponent<PlaySoundOnStart>();
-    music.audio = &audio;
-    music.sound = "backgroundMusic1";
-}
-
 void WireUpgrades(const Hud& hud) {
     static const AnimatorControllerPtr pop = anim::Pop("UpgradePop", "pop", "", 1.12f, 0.2f);
     const ButtonType types[3] = {ButtonType::fireRate, ButtonType::meleeDamage, ButtonType::Income};
@@ -222,20 +200,7 @@ void BuildLevelScene(Scene& s) {
     game.inGameCamera = cams.play;
 
     // ---- the guide line of the first level ----
-    SceneObject& guide = s.CreateObject("TutorialGuide");
-    LineRenderer& line = guide.AddComponent<LineRenderer>();
-    line.SetSharedMaterial(GameMaterials().guideLine);
-    line.startWidth = line.endWidth = 0.7f;
-    line.alignment = LineAlignment::TransformZ;
-    line.textureMode = LineTextureMode::Stretch;
-    line.castShadows = false;
-    line.SetPositionCount(2);
-    line.SetEnabled(false);
-    guide.transform().SetEulerAngles(vec3(90, 0, 0));
-    TutorialBehaviour& tutorial = guide.AddComponent<TutorialBehaviour>();
-    tutorial.player = &hero.sceneObject();
-    tutorial.lR = &line;
-    game.tutorialBehaviour = &tutorial;
+    game.tutorialBehaviour = &shell::BuildGuideLine(s, hero.sceneObject());
 
     // ---- the screen ----
     InGameUI& ui = hud.canvas->sceneObject().AddComponent<InGameUI>();
@@ -254,15 +219,9 @@ void BuildLevelScene(Scene& s) {
     ui.sadEmojisHolder = hud.sadEmojis;
     ui.transitionCircleAnim = hud.transition;
     ui.progressSlider = hud.progress;
-    ui.pausePanel = hud.pausePanel;
     ui.unlockableBoxes = sets;
-    const Sprites& sp = GameSprites();
-    ui.soundOnSprite = sp.soundOn;
-    ui.soundOffSprite = sp.soundOff;
-    ui.fillToggleOnSprite = sp.toggleOn;
-    ui.fillToggleOffSprite = sp.toggleOff;
-    ui.handleToggleOnSprite = sp.knobOn;
-    ui.handleToggleOffSprite = sp.knobOff;
+    shell::WireSettings(ui, shell::BuildSettingsPanel(s, hud.canvas->transform()),
+                        *hud.pauseButton->GetComponent<Button>());
     hud.canvas->sceneObject().AddComponent<LevelProgressBar>().bar = hud.progress;
 
     SceneObject& uiManagerObject = s.CreateObject("CustomUIManager");
@@ -285,7 +244,7 @@ void BuildLevelScene(Scene& s) {
     BuildWallet(s, hud, cams);
     s.CreateObject("DataPersistanceManager").AddComponent<DataPersistanceManager>().fileName =
         kGameDataFileName;
-    BuildAudio(s);
+    shell::BuildAudioManager(s);
     SceneObject& popUps = s.CreateObject("PopUpManager");
     popUps.AddComponent<PopUpManager>().damagePopup = PopUpPrefab();
 

@@ -33,8 +33,6 @@ void ShowOneChildAtRandom(Transform* holder) {
     for (Transform* child : holder->children()) child->sceneObject().SetActive(false);
     holder->GetChild(Random::Range(0, holder->childCount()))->sceneObject().SetActive(true);
 }
-
-constexpr float kSoundIconThreshold = 0.05f;
 }  // namespace
 
 void InGameUI::SetTimeScale(float scale) {
@@ -275,37 +273,4 @@ Sequence InGameUI::Restart() {
     co_await WaitSeconds(1);
 
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
-}
-
-// ---- the settings the level set-up applies ----
-
-void InGameUI::ShowSoundIcon() {
-    if (soundIcon && volumeSlider)
-        soundIcon->sprite =
-            volumeSlider->value() < kSoundIconThreshold ? soundOffSprite : soundOnSprite;
-}
-
-void InGameUI::SetSwitchLook(Image* handle, Image* fill, bool on) {
-    if (fill) fill->sprite = on ? fillToggleOnSprite : fillToggleOffSprite;
-    if (handle) {
-        handle->sprite = on ? handleToggleOnSprite : handleToggleOffSprite;
-        if (RectTransform* rt = handle->rectTransform())
-            rt->SetAnchoredPosition(on ? vec2(45, -5.4f) : vec2(-45, -5.4f));
-    }
-}
-
-void InGameUI::HandleSoundandHapticStates() {
-    hapticIsOn = SaveLoadManager::GetHapticState();
-    // A changed value runs the slider's listener, HandleVolume, right here.
-    if (volumeSlider) volumeSlider->SetValue(SaveLoadManager::GetSoundVolume());
-    ShowSoundIcon();
-    Haptics::SetEnabled(hapticIsOn);
-    SetSwitchLook(hapticHandleImage.get(), hapticFillImage.get(), hapticIsOn);
-}
-
-void InGameUI::HandleVolume() {
-    if (volumeSlider) SaveLoadManager::SetSoundVolume(volumeSlider->value());
-    ShowSoundIcon();
-    Haptics::Selection();
-    if (audioManager) audioManager->ChangeVolume();
 }

@@ -86,6 +86,8 @@ void LevelBot::Tick() {
         sceneSerial_ = view_.sceneSerial();
         sceneTime_ = 0;
         resultTime_ = 0;
+        pauseStep_ = 0;
+        lootSeconds_ = 0;
     }
     sceneTime_ += kFrame;
 
@@ -117,6 +119,11 @@ void LevelBot::Tick() {
         return;
     }
 
+    if (PauseOnce()) {
+        input.SetStick(vec2(0));
+        return;
+    }
+
     Transform* character = view_.character();
     if (!character || settings_.style == Style::Idle) {
         input.SetStick(vec2(0));
@@ -126,6 +133,28 @@ void LevelBot::Tick() {
         input.SetStick(LootStick(*character));
     else
         input.SetStick(CombatStick(*character));
+}
+
+bool LevelBot::PauseOnce() {
+    if (view_.lootPhaseShown()) lootSeconds_ += kFrame;
+    switch (pauseStep_) {
+        case 0:
+            if (lootSeconds_ < 1 || !TryPress(view_.pauseButton())) return false;
+            pauseStep_ = 1;
+            return true;
+        case 1:
+            if (!view_.pauseShown()) {
+                // The press has had its frames: when no panel came up, play on.
+                if (cooldownFrames_ > 0) return true;
+                pauseStep_ = 2;
+                return false;
+            }
+            if (TryPress(view_.resumeButton())) pauseStep_ = 2;
+            return true;
+        default:
+            // The panel closes a moment after the resume.
+            return view_.pauseShown();
+    }
 }
 
 vec2 LevelBot::LootStick(Transform& character) {

@@ -4,6 +4,7 @@
 // reaches it). Before the tap it buys the upgrades it can afford, in the loot phase it runs to
 // the nearest box and stands while the character swings, in combat it keeps its distance from
 // the nearest enemy and strafes around it, and on a result panel it presses continue or retry.
+// Once per attempt, a second into the loot phase, it opens the pause panel and resumes.
 #include "app/sim/level_view.h"
 #include "platform/core.h"
 
@@ -42,6 +43,8 @@ private:
     bool TryPress(platform::Component* widget);
     platform::vec2 LootStick(platform::Transform& character);
     platform::vec2 CombatStick(platform::Transform& character);
+    /// Pauses and resumes once per attempt; true while it holds the bot's turn.
+    bool PauseOnce();
     /// Turns a wanted world-space heading into the stick of the loot-phase controls.
     static platform::vec2 LootStickFor(platform::vec3 heading);
 
@@ -54,6 +57,9 @@ private:
     float sceneTime_ = 0;
     float resultTime_ = 0;
     int upgradesBought_ = 0;
+    // The pause of the attempt: 0 before it, 1 paused, 2 resumed.
+    int pauseStep_ = 0;
+    float lootSeconds_ = 0;
     // Getting unstuck: progress toward the chosen box is checked every half second.
     platform::vec3 lastPosition_{0};
     float progressClock_ = 0;

@@ -70,6 +70,9 @@ bool LevelView::Refresh() {
     retry_ = ChildComponent<Button>(canvas_, "LevelFailPanel/RetryButton");
     unlockPanel_ = Child(canvas_, "UnlockPanel");
     unlockClose_ = ChildComponent<Button>(canvas_, "UnlockPanel/CloseButton");
+    pause_ = ChildComponent<Button>(canvas_, "Safe Area/PauseButton");
+    pausePanel_ = Child(canvas_, "PausePanel");
+    resume_ = ChildComponent<Button>(canvas_, "PausePanel/Card/ResumeButton");
     return true;
 }
 

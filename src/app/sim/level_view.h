@@ -52,11 +52,14 @@ public:
     bool completeShown() const { return Shown(completePanel_); }
     bool failShown() const { return Shown(failPanel_); }
     bool unlockShown() const { return Shown(unlockPanel_); }
+    bool pauseShown() const { return Shown(pausePanel_); }
 
     platform::Button* tapToStart() const { return tapButton_.get(); }
     platform::Button* continueButton() const { return continue_.get(); }
     platform::Button* retryButton() const { return retry_.get(); }
     platform::Button* unlockClose() const { return unlockClose_.get(); }
+    platform::Button* pauseButton() const { return pause_.get(); }
+    platform::Button* resumeButton() const { return resume_.get(); }
     /// The upgrade buttons in the order the bot prefers them: damage, speed, loot time.
     std::vector<platform::Button*> UpgradeButtons() const;
 
@@ -78,6 +81,8 @@ private:
     platform::Ref<platform::SceneObject> tapPanel_, countdown_, timeIsUp_, combatPanel_;
     platform::Ref<platform::SceneObject> completePanel_, failPanel_, unlockPanel_;
     platform::Ref<platform::Button> tapButton_, continue_, retry_, unlockClose_;
+    platform::Ref<platform::SceneObject> pausePanel_;
+    platform::Ref<platform::Button> pause_, resume_;
     std::vector<platform::Ref<platform::Button>> upgrades_;
     platform::Ref<platform::TextLabel> levelNumber_, waveText_;
 };
