@@ -21,7 +21,9 @@
 namespace {
 
 // The headless flow: the bot playing attempts, `sim` and its reports.
-int RunHeadless(const std::vector<std::string>& args) { return app::sim::RunHeadless(args); }
+int RunHeadless(const std::vector<std::string>& args) {
+    return app::sim::RunHeadless(args);
+}
 
 // --data-dir, else $LOOTWAVE_DATA_DIR, else $XDG_DATA_HOME/lootwave, else
 // ~/.local/share/lootwave. The folder is created when missing; a failure is logged and the

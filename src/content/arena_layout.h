@@ -20,8 +20,8 @@ inline constexpr vec3 kCharacterStart{12, 0, 0};
 /// The level controller stands here; the spawn point farthest from it is where the wave
 /// comes from.
 inline constexpr vec3 kLevelController{16, 0, 0};
-inline constexpr std::array<vec3, 4> kSpawnPoints = {vec3{-9, 0, 0}, vec3{0, 0, -6},
-                                                     vec3{6, 0, 6}, vec3{-4, 0, 8}};
+inline constexpr std::array<vec3, 4> kSpawnPoints = {vec3{-9, 0, 0}, vec3{0, 0, -6}, vec3{6, 0, 6},
+                                                     vec3{-4, 0, 8}};
 
 /// A static block of the arena: centre of its footprint on the ground, full size.
 struct Obstacle {
@@ -29,9 +29,9 @@ struct Obstacle {
     vec3 size;
 };
 inline constexpr std::array<Obstacle, 6> kObstacles = {
-    Obstacle{{4, 0, -7.5f}, {2, 2.4f, 2}},   Obstacle{{4, 0, 7.5f}, {2, 2.4f, 2}},
-    Obstacle{{-6, 0, -7.5f}, {2, 2.4f, 2}},  Obstacle{{-6, 0, 7.5f}, {2, 2.4f, 2}},
-    Obstacle{{-15, 0, -6}, {1.2f, 1, 4}},    Obstacle{{-15, 0, 6}, {1.2f, 1, 4}},
+    Obstacle{{4, 0, -7.5f}, {2, 2.4f, 2}},  Obstacle{{4, 0, 7.5f}, {2, 2.4f, 2}},
+    Obstacle{{-6, 0, -7.5f}, {2, 2.4f, 2}}, Obstacle{{-6, 0, 7.5f}, {2, 2.4f, 2}},
+    Obstacle{{-15, 0, -6}, {1.2f, 1, 4}},   Obstacle{{-15, 0, 6}, {1.2f, 1, 4}},
 };
 
 enum class BoxKind { Crate, MetalBox, Emerald };
@@ -55,9 +55,9 @@ inline constexpr std::array<BoxPlacement, 14> kSetLevel1 = {
     BoxPlacement{BoxKind::Crate, {-10, 0, 9}},   BoxPlacement{BoxKind::Crate, {-11, 0, -9}},
 };
 inline constexpr std::array<BoxPlacement, 7> kSetLevel2 = {
-    BoxPlacement{BoxKind::Crate, {11, 0, -8}},    BoxPlacement{BoxKind::Crate, {11, 0, 7}},
-    BoxPlacement{BoxKind::Crate, {-1, 0, -7}},    BoxPlacement{BoxKind::Crate, {-13, 0, 2}},
-    BoxPlacement{BoxKind::MetalBox, {1, 0, 8}},   BoxPlacement{BoxKind::MetalBox, {-6, 0, -10}},
+    BoxPlacement{BoxKind::Crate, {11, 0, -8}},   BoxPlacement{BoxKind::Crate, {11, 0, 7}},
+    BoxPlacement{BoxKind::Crate, {-1, 0, -7}},   BoxPlacement{BoxKind::Crate, {-13, 0, 2}},
+    BoxPlacement{BoxKind::MetalBox, {1, 0, 8}},  BoxPlacement{BoxKind::MetalBox, {-6, 0, -10}},
     BoxPlacement{BoxKind::MetalBox, {-9, 0, 7}},
 };
 inline constexpr std::array<BoxPlacement, 3> kSetLevel3 = {

@@ -107,8 +107,7 @@ CharacterParts BuildCharacter(Scene& s, vec3 position) {
     volume.center = vec3(0, tc::kTargetVolume.y * 0.5f, 0);
     volume.SetTrigger(true);
 
-    WorldBars bars = MakeWorldBars(s, root.transform(), vec3(0, 2.45f, 0), 1.3f,
-                                   palette::kUiGreen);
+    WorldBars bars = MakeWorldBars(s, root.transform(), vec3(0, 2.45f, 0), 1.3f, palette::kUiGreen);
 
     EvolveManager& evolve = BuildEvolveManager(s, root.transform(), rig);
 

@@ -30,8 +30,8 @@ struct Pose {
 
 /// A clip keying every limb at each (time, pose), so no state leaves a limb where another put it.
 std::shared_ptr<AnimationClip> Clip(std::string name, float length, bool loop,
-                      std::initializer_list<std::pair<float, Pose>> keys,
-                      ClipInterpolation i = ClipInterpolation::Smooth) {
+                                    std::initializer_list<std::pair<float, Pose>> keys,
+                                    ClipInterpolation i = ClipInterpolation::Smooth) {
     auto clip = std::make_shared<AnimationClip>(std::move(name), length, loop);
     for (const auto& [t, p] : keys) {
         clip->Position(kHips, t, vec3(0, kHipsHeight + p.hipsLift, 0), i);
@@ -178,8 +178,9 @@ AnimationClipPtr LevelUp() {
     up.armR = {-165, 0, 30};
     up.hipsLift = 0.3f;
     auto clip = Clip("LevelUp", 0.6f, false, {{0, Stand()}, {0.3f, up}, {0.6f, Stand()}});
-    clip->Rotation("", 0, vec3(0)).Rotation("", 0.3f, vec3(0, 180, 0)).Rotation("", 0.6f,
-                                                                              vec3(0, 360, 0));
+    clip->Rotation("", 0, vec3(0))
+        .Rotation("", 0.3f, vec3(0, 180, 0))
+        .Rotation("", 0.6f, vec3(0, 360, 0));
     return clip;
 }
 
@@ -252,8 +253,13 @@ AnimatorControllerPtr EnemyController() {
         climbB.armR = {-160, 0, 20};
         climbA.torso = climbB.torso = {15, 0, 0};
         auto rise = Clip("Rise", 3.f, false,
-                         {{0, climbA}, {0.5f, climbB}, {1.f, climbA}, {1.5f, climbB},
-                          {2.f, climbA}, {2.5f, climbB}, {3.f, Stand()}});
+                         {{0, climbA},
+                          {0.5f, climbB},
+                          {1.f, climbA},
+                          {1.5f, climbB},
+                          {2.f, climbA},
+                          {2.5f, climbB},
+                          {3.f, Stand()}});
 
         Pose a, b, mid;
         a.torso = b.torso = mid.torso = {12, 0, 0};
@@ -268,8 +274,8 @@ AnimatorControllerPtr EnemyController() {
         mid = a;
         mid.legL = mid.legR = vec3(0);
         mid.hipsLift = 0.05f;
-        auto walk = Clip("Walk", 0.6f, true,
-                         {{0, a}, {0.15f, mid}, {0.3f, b}, {0.45f, mid}, {0.6f, a}});
+        auto walk =
+            Clip("Walk", 0.6f, true, {{0, a}, {0.15f, mid}, {0.3f, b}, {0.45f, mid}, {0.6f, a}});
 
         Pose ready = a, windup = a, strike = a;
         ready.legL = ready.legR = vec3(0);
@@ -298,7 +304,8 @@ AnimatorControllerPtr EnemyController() {
         cheerUp.hipsLift = 0.25f;
         cheerDown.armL = {-140, 0, -35};
         cheerDown.armR = {-140, 0, 35};
-        auto cheer = Clip("Cheer", 0.6f, true, {{0, cheerDown}, {0.3f, cheerUp}, {0.6f, cheerDown}});
+        auto cheer =
+            Clip("Cheer", 0.6f, true, {{0, cheerDown}, {0.3f, cheerUp}, {0.6f, cheerDown}});
 
         auto c = std::make_shared<AnimatorController>("Enemy");
         c->AddTrigger("TakeDamage");

@@ -189,7 +189,8 @@ Prefab UpgradeSparkle() {
         fx.main.startLifetime = {0.5f, 0.9f};
         fx.main.startSpeed = {2.f, 4.f};
         fx.main.startSize = {0.15f, 0.28f};
-        fx.main.startColor = ParticleColor::Pick({palette::kGold, Color::White(), palette::kUiBlue});
+        fx.main.startColor =
+            ParticleColor::Pick({palette::kGold, Color::White(), palette::kUiBlue});
         fx.main.gravityModifier = -0.3f;
         fx.emission.burstCount = 20;
         fx.shape.shapeType = ParticleShapeType::Cone;
@@ -216,8 +217,8 @@ Prefab ConfettiRain(float canvasWidth, float canvasHeight) {
         fx.main.startSize = {34.f, 60.f};
         fx.main.startSpin = {-360.f, 360.f};
         fx.main.startRotation = {0.f, 360.f};
-        fx.main.startColor = ParticleColor::Pick({palette::kUiRed, palette::kGold, palette::kUiBlue,
-                                                  palette::kUiGreen});
+        fx.main.startColor = ParticleColor::Pick(
+            {palette::kUiRed, palette::kGold, palette::kUiBlue, palette::kUiGreen});
         fx.main.gravityModifier = 60.f;
         fx.main.maxParticles = 400;
         fx.emission.burstCount = 30;

@@ -97,8 +97,8 @@ Prefab EnemyPrefab() {
         Club(s, *rig.handR);
         Animator& animator = rig.model->AddComponent<Animator>(animation::EnemyController());
 
-        WorldBars bars = MakeWorldBars(s, root.transform(), vec3(0, 1.75f, 0), 1.2f,
-                                       palette::kUiRed);
+        WorldBars bars =
+            MakeWorldBars(s, root.transform(), vec3(0, 1.75f, 0), 1.2f, palette::kUiRed);
 
         Enemy& enemy = root.AddComponent<Enemy>();
         enemy.animator = &animator;

@@ -1,5 +1,6 @@
 #include "content/game.h"
 
+#include "content/cards/tap_combat_scene.h"
 #include "content/layers.h"
 #include "content/level_scene.h"
 
@@ -9,6 +10,8 @@ void RegisterGame(platform::Engine& engine) {
     DefineLayersAndTags();
     engine.sceneList().Register(kLevelSceneIndex, kLevelSceneName,
                                 [](platform::Scene& scene) { BuildLevelScene(scene); });
+    engine.sceneList().Register(kTapCombatSceneIndex, kTapCombatSceneName,
+                                cards::BuildTapCombatScene);
 }
 
 }  // namespace content

@@ -8,6 +8,9 @@ namespace content {
 /// The level scene: every level number plays in it.
 inline constexpr int kLevelSceneIndex = 1;
 inline constexpr const char* kLevelSceneName = "GameLevel";
+/// The tap-combat prototype of the stats and cards.
+inline constexpr int kTapCombatSceneIndex = 2;
+inline constexpr const char* kTapCombatSceneName = "TapCombat";
 /// Build index of the last level scene (the next level after it wraps to the first).
 inline constexpr int kLastLevelSceneIndex = 1;
 /// The game-data file, relative to the data folder.

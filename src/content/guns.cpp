@@ -24,16 +24,20 @@ namespace {
 
 using tuning::guns::GunStats;
 
-bool Is(const GunStats& gun, const GunStats& kind) { return std::strcmp(gun.name, kind.name) == 0; }
+bool Is(const GunStats& gun, const GunStats& kind) {
+    return std::strcmp(gun.name, kind.name) == 0;
+}
 
 /// The recoil of the holder on the trigger "Fire".
 AnimatorControllerPtr RecoilController() {
     static const AnimatorControllerPtr controller = [] {
         auto kick = std::make_shared<AnimationClip>("Recoil", 0.12f, false);
-        kick->Position("", 0, vec3(0)).Position("", 0.03f, vec3(0, 0.02f, -0.09f)).Position(
-            "", 0.12f, vec3(0), ClipInterpolation::Smooth);
-        kick->Rotation("", 0, vec3(0)).Rotation("", 0.03f, vec3(-8, 0, 0)).Rotation("", 0.12f,
-                                                                                    vec3(0));
+        kick->Position("", 0, vec3(0))
+            .Position("", 0.03f, vec3(0, 0.02f, -0.09f))
+            .Position("", 0.12f, vec3(0), ClipInterpolation::Smooth);
+        kick->Rotation("", 0, vec3(0))
+            .Rotation("", 0.03f, vec3(-8, 0, 0))
+            .Rotation("", 0.12f, vec3(0));
         auto rest = std::make_shared<AnimationClip>("Rest", 0.1f, true);
         rest->Position("", 0, vec3(0)).Rotation("", 0, vec3(0));
         auto c = std::make_shared<AnimatorController>("GunHolder");
@@ -75,8 +79,7 @@ Transform& BuildGunModel(Scene& scene, Transform& parent, const GunStats& gun) {
              m.gunBody, {15, 0, 0});
         return Node(scene, &parent, "Muzzle", {0, 0.05f, 0.42f}).transform();
     }
-    Part(scene, parent, "Body", Mesh::BevelCube, {0, 0.03f, 0.06f}, {0.1f, 0.13f, 0.3f},
-         m.gunBody);
+    Part(scene, parent, "Body", Mesh::BevelCube, {0, 0.03f, 0.06f}, {0.1f, 0.13f, 0.3f}, m.gunBody);
     Part(scene, parent, "Slide", Mesh::BevelCube, {0, 0.1f, 0.07f}, {0.09f, 0.05f, 0.28f},
          m.gunPickup);
     Part(scene, parent, "Grip", Mesh::BevelCube, {0, -0.1f, -0.04f}, {0.08f, 0.18f, 0.1f},
@@ -124,7 +127,7 @@ Prefab Prop(const GunStats& gun) {
         auto& box = o.AddComponent<BoxCollider>();
         box.size = vec3(0.16f, 0.25f, 0.5f);
         RigidBody& rb = o.AddComponent<RigidBody>();
-        rb.SetMass(1.5f);
+        rb.SetMass(2.5f);
         rb.angularDrag = 0.5f;
         o.AddComponent<DestroyAfterDelay>().delay = 2.5f;
         return o;

@@ -26,8 +26,8 @@ namespace {
 constexpr vec2 kTop{0.5f, 1};
 
 /// A bar with an icon at its left end and a label over its middle.
-Slider& IconBar(Scene& s, Transform& parent, std::string name, vec2 position, vec2 size,
-                Color fill, Sprite icon, TextLabel** label) {
+Slider& IconBar(Scene& s, Transform& parent, std::string name, vec2 position, vec2 size, Color fill,
+                Sprite icon, TextLabel** label) {
     Slider& bar = CreateUISlider(s, std::move(name), parent, size, fill);
     ui::Place(*bar.sceneObject().rectTransform(), kTop, position, size);
     ui::Icon(s, bar.transform(), "Icon", icon, vec2(-size.x * 0.5f - size.y * 0.2f, 0),
@@ -89,9 +89,8 @@ void BuildTopBar(Scene& s, Transform& safe, Hud& hud) {
         }
         Image& icon = ui::Icon(s, bg.transform(), "Icon", icons[i],
                                vec2(-size.x * 0.5f + size.y * 0.5f, 0), vec2(size.y * 1.15f));
-        TextLabel& label = ui::Label(s, bg.transform(), "Amount", "0",
-                                     vec2(size.y * 0.45f, 0), vec2(size.x - size.y * 1.3f, size.y),
-                                     size.y * 0.62f);
+        TextLabel& label = ui::Label(s, bg.transform(), "Amount", "0", vec2(size.y * 0.45f, 0),
+                                     vec2(size.x - size.y * 1.3f, size.y), size.y * 0.62f);
         label.alignment = TextAlignment::MiddleCenter;
         CounterWidgets& c = hud.counters[static_cast<size_t>(i)];
         c.type = order[i];
@@ -101,12 +100,13 @@ void BuildTopBar(Scene& s, Transform& safe, Hud& hud) {
     }
 
     // The level number with its progress bar under it.
-    Image& badge = CreateUIImage(s, "LevelIndicator", safe, vec2(760, 230), sp.pill,
-                                 palette::kUiBlue);
+    Image& badge =
+        CreateUIImage(s, "LevelIndicator", safe, vec2(760, 230), sp.pill, palette::kUiBlue);
     badge.raycastTarget = false;
     ui::Place(*badge.rectTransform(), kTop, vec2(0, -40 - 115), vec2(760, 230));
     ui::Label(s, badge.transform(), "Caption", "LEVEL", vec2(-120, 0), vec2(380, 200), 130);
-    hud.levelText = &ui::Label(s, badge.transform(), "Number", "1", vec2(210, 0), vec2(260, 200), 150);
+    hud.levelText =
+        &ui::Label(s, badge.transform(), "Number", "1", vec2(210, 0), vec2(260, 200), 150);
     hud.levelIndicator = &badge.sceneObject();
     Slider& progress = CreateUISlider(s, "ProgressSlider", safe, vec2(1200, 70), palette::kGold);
     ui::Place(*progress.sceneObject().rectTransform(), kTop, vec2(0, -330), vec2(1200, 70));
@@ -130,7 +130,8 @@ void BuildIngame(Scene& s, Transform& safe, Hud& hud) {
     hud.lootPanel = &loot.sceneObject();
     Slider& countdown = IconBar(s, loot, "TimeSlider", vec2(60, -520), vec2(1900, 150),
                                 palette::kUiGreen, sp.clock, &hud.countdownText);
-    static const AnimatorControllerPtr warning = anim::Pulse("CountdownWarning", "Start", "", 1.08f, 0.5f);
+    static const AnimatorControllerPtr warning =
+        anim::Pulse("CountdownWarning", "Start", "", 1.08f, 0.5f);
     countdown.sceneObject().AddComponent<Animator>(warning);
     hud.countdown = &countdown;
     if (Transform* fill = countdown.transform().Find("Fill Area/Fill"))
@@ -140,8 +141,8 @@ void BuildIngame(Scene& s, Transform& safe, Hud& hud) {
 
     RectTransform& evolutionHolder = CreateUIRect(s, "EvolutionBar", ingame, vec2(1700, 110));
     ui::Place(evolutionHolder, kTop, vec2(60, -900), vec2(1700, 110));
-    Slider& evolution = CreateUISlider(s, "EvolveSlider", evolutionHolder, vec2(1700, 110),
-                                       palette::kExperience);
+    Slider& evolution =
+        CreateUISlider(s, "EvolveSlider", evolutionHolder, vec2(1700, 110), palette::kExperience);
     ui::Icon(s, evolutionHolder, "Icon", sp.sword, vec2(-1700 * 0.5f - 40, 0), vec2(200));
     hud.evolution = &evolution;
 
@@ -190,7 +191,7 @@ void BuildIngame(Scene& s, Transform& safe, Hud& hud) {
 
 }  // namespace hud_detail
 
-Hud BuildHud(Scene& s) {
+Hud BuildHud(Scene& s, const HudScreens& screens) {
     Hud hud;
     Canvas& canvas = CreateUICanvas(s, "Canvas");
     hud.canvas = &canvas;
@@ -199,6 +200,7 @@ Hud BuildHud(Scene& s) {
     hud_detail::BuildTapToStart(s, canvas.transform(), hud);
     hud_detail::BuildTopBar(s, safe, hud);
     hud_detail::BuildResults(s, canvas.transform(), hud);
+    if (screens) screens(canvas.transform(), hud);
     RectTransform& flying = CreateUIRect(s, "FloatingIcons", canvas.transform(), vec2(0));
     flying.StretchToParent();
     hud.flyingIcons = &flying;

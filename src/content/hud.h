@@ -8,6 +8,7 @@
 #include "platform/core.h"
 
 #include <array>
+#include <functional>
 
 namespace platform {
 class Animator;
@@ -83,7 +84,11 @@ struct Hud {
     platform::RectTransform* flyingIcons = nullptr;
 };
 
-Hud BuildHud(platform::Scene& scene);
+/// Screens that other builders add to the canvas: they go above the panels and below the
+/// flying currency and the transition.
+using HudScreens = std::function<void(platform::Transform& canvas, Hud& hud)>;
+
+Hud BuildHud(platform::Scene& scene, const HudScreens& screens = {});
 
 namespace hud_detail {
 void BuildTopBar(platform::Scene& s, platform::Transform& safe, Hud& hud);

@@ -84,12 +84,13 @@ UpgradeWidgets UpgradeButton(Scene& s, Transform& parent, std::string name, std:
     w.image = &image;
     w.levelText = &ui::Label(s, button.transform(), "LevelText", "Level 1", vec2(0, -120),
                              vec2(800, 140), 105, Color::Hex(0xDDE8FF));
-    Image& costBg = CreateUIImage(s, "Cost", button.transform(), vec2(700, 200), sp.pill,
-                                  Color(0, 0, 0, 0.3f));
+    Image& costBg =
+        CreateUIImage(s, "Cost", button.transform(), vec2(700, 200), sp.pill, Color(0, 0, 0, 0.3f));
     costBg.raycastTarget = false;
     costBg.rectTransform()->SetAnchoredPosition(vec2(0, -340));
     ui::Icon(s, costBg.transform(), "Coin", sp.coin, vec2(-230, 0), vec2(170));
-    w.costText = &ui::Label(s, costBg.transform(), "CostText", "0", vec2(70, 0), vec2(480, 180), 140);
+    w.costText =
+        &ui::Label(s, costBg.transform(), "CostText", "0", vec2(70, 0), vec2(480, 180), 140);
 
     Image& cover = CreateUIImage(s, "Cover", button.transform(), vec2(0), sp.rounded,
                                  Color(0.05f, 0.06f, 0.1f, 0.45f));
@@ -114,8 +115,8 @@ void BuildTapToStart(Scene& s, Transform& canvas, Hud& hud) {
     hud.tapToStart = &tap;
 
     RectTransform& safe = CreateUISafeArea(s, panel);
-    TextLabel& title = ui::Label(s, safe, "TapText", "TAP TO START", vec2(0, 380), vec2(2700, 320),
-                                 250);
+    TextLabel& title =
+        ui::Label(s, safe, "TapText", "TAP TO START", vec2(0, 380), vec2(2300, 300), 210);
     title.outlineColor = palette::kUiDark;
     title.sceneObject().AddComponent<Animator>(BreatheController());
     Image& hand = ui::Icon(s, safe, "Hand", sp.hand, vec2(0, -520), vec2(380));
@@ -126,8 +127,8 @@ void BuildTapToStart(Scene& s, Transform& canvas, Hud& hud) {
     hud.upgrades[2] = UpgradeButton(s, safe, "IncomeButton", "TIME", sp.incomeIcon, 950);
 
     // Kept free for the card collection's open button.
-    RectTransform& cards = CreateUIRect(s, "CardsButtonSlot", safe, vec2(640, 380));
-    ui::Place(cards, vec2(0, 0), vec2(90 + 320, 1800), vec2(640, 380));
+    RectTransform& cards = CreateUIRect(s, "CardsButtonSlot", safe, vec2(900, 380));
+    ui::Place(cards, vec2(0, 0), vec2(90 + 450, 1810), vec2(900, 380));
     hud.cardsButtonSlot = &cards;
 }
 
@@ -137,7 +138,8 @@ void BuildResults(Scene& s, Transform& canvas, Hud& hud) {
     // The box-unlock panel stands between a win and the reward.
     RectTransform& unlock = ui::Panel(s, canvas, "UnlockPanel", true);
     ui::Card(s, unlock, vec2(0, 150), vec2(2400, 2300), palette::kUiPanel);
-    ui::Label(s, unlock, "Title", "NEW BOXES!", vec2(0, 1000), vec2(2200, 300), 240, palette::kGold);
+    ui::Label(s, unlock, "Title", "NEW BOXES!", vec2(0, 1000), vec2(2200, 300), 240,
+              palette::kGold);
     ui::Label(s, unlock, "Sub", "TOUGHER BOXES, BETTER LOOT", vec2(0, 760), vec2(2200, 180), 115);
     hud.unlockIcon = &ui::Icon(s, unlock, "Icon", sp.crateIcon, vec2(0, 180), vec2(900));
     hud.unlockClose = &ui::BigButton(s, unlock, "CloseButton", "GREAT!", vec2(0, -600),

@@ -5,6 +5,8 @@
 #include "content/arena_layout.h"
 #include "content/bind.h"
 #include "content/cameras.h"
+#include "content/cards/card_animations.h"
+#include "content/cards/card_screens.h"
 #include "content/character.h"
 #include "content/effects.h"
 #include "content/enemy_prefab.h"
@@ -38,9 +40,11 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_builder.h"
+#include "player/always_face_camera.h"
 #include "player/char_controller.h"
 #include "ui/audio_manager.h"
 #include "ui/in_game_ui.h"
+#include "ui/pop_up_manager.h"
 #include "weapons/evolve_manager.h"
 #include "weapons/gun_list_object.h"
 
@@ -71,6 +75,22 @@ Prefab GunRowPrefab() {
         row.bulletCountText = &count;
         row.active = sp.rosterActive;
         row.passive = sp.rosterPassive;
+        return o;
+    });
+}
+
+/// The floating text of the pop-up manager: a label facing the camera that shrinks away on
+/// "PopUpClose".
+Prefab PopUpPrefab() {
+    return Prefab("PopUp", [](Scene& s) -> SceneObject& {
+        SceneObject& o = s.CreateUIObject("PopUp");
+        o.rectTransform()->SetSizeDelta(vec2(400, 140));
+        o.rectTransform()->SetLocalScale(vec3(0.01f));
+        o.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+        o.AddComponent<AlwaysFaceCamera>();
+        o.AddComponent<Animator>(cards::PopUpController());
+        TextLabel& text = CreateUIText(s, "Text", o.transform(), vec2(400, 140), "", 100);
+        text.outlineColor = palette::kUiDark;
         return o;
     });
 }
@@ -149,7 +169,12 @@ void BuildLevelScene(Scene& s) {
     CameraParts cams = BuildCameras(s, hero.transform());
     SceneObject& boxRoot = s.CreateObject("LootBoxes");
     std::vector<Boxes> sets = BuildBoxSets(s, boxRoot.transform());
-    Hud hud = BuildHud(s);
+    cards::CardScreens cardScreens;
+    Hud hud = BuildHud(s, [&](Transform& canvas, Hud& h) {
+        cards::CardScreensConfig config;
+        config.openButtonParent = h.cardsButtonSlot;
+        cardScreens = cards::BuildCardScreens(s, canvas, config);
+    });
 
     // ---- the level controller ----
     SceneObject& controllerObject = s.CreateObject("GameManager");
@@ -220,6 +245,8 @@ void BuildLevelScene(Scene& s) {
     s.CreateObject("DataPersistanceManager").AddComponent<DataPersistanceManager>().fileName =
         kGameDataFileName;
     shell::BuildAudioManager(s);
+    SceneObject& popUps = s.CreateObject("PopUpManager");
+    popUps.AddComponent<PopUpManager>().damagePopup = PopUpPrefab();
 
     // ---- bindings ----
     Bind(hud.tapToStart->onClick, ui, &InGameUI::StartLevel);

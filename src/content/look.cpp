@@ -119,8 +119,8 @@ Sprites MakeSprites() {
     s.metalIcon = Shape("icon/metal_box", SpriteShape::RoundedRect, kSteel, kSteelDark, "M");
     s.emeraldIcon = Shape("icon/emerald_box", SpriteShape::Gem, kEmerald, kEmeraldGlow);
     s.pistolIcon = Shape("icon/pistol", SpriteShape::Gun, kGunPickup, Color::Hex(0x8A6A00));
-    s.blasterIcon = Shape("icon/blaster", SpriteShape::Gun, Color::Hex(0xFF8A3D),
-                          Color::Hex(0x8A3A00));
+    s.blasterIcon =
+        Shape("icon/blaster", SpriteShape::Gun, Color::Hex(0xFF8A3D), Color::Hex(0x8A3A00));
     s.rifleIcon = Shape("icon/rifle", SpriteShape::Gun, Color::Hex(0x7FE7FF), Color::Hex(0x1A5A70));
     s.rosterActive = Shape("ui/roster_active", SpriteShape::RoundedRect, kUiGreen);
     s.rosterPassive = Shape("ui/roster_passive", SpriteShape::RoundedRect, kUiPanel);
@@ -129,16 +129,7 @@ Sprites MakeSprites() {
     s.fireRateIcon = Shape("icon/fire_rate", SpriteShape::Bolt, kGunPickup, Color::Hex(0x8A6A00));
     s.damageIcon = Shape("icon/damage", SpriteShape::Sword, Color::White(), kUiDark);
     s.incomeIcon = Shape("icon/loot_time", SpriteShape::Clock, Color::White(), kUiDark);
-    {
-        SpriteDesc d;
-        d.name = "icon/hand";
-        d.shape = SpriteShape::Hand;
-        d.color = Color::White();
-        d.detailColor = Color(0, 0, 0, 0.3f);
-        d.outlineColor = kUiDark;
-        d.thickness = 0.06f;
-        s.hand = Sprite::Create(std::move(d));
-    }
+    s.hand = Shape("icon/hand", SpriteShape::Hand, Color::Hex(0xFFE2B8), Color::Hex(0x8A5A33));
     s.sword = Shape("icon/sword", SpriteShape::Sword, kExperience, kUiDark);
     s.pause = Shape("icon/pause", SpriteShape::Pause, Color::White());
     s.clock = Shape("icon/clock", SpriteShape::Clock, Color::White(), kUiDark);

@@ -39,16 +39,34 @@ KindLook LookOf(BoxKind kind) {
     const Materials& m = GameMaterials();
     switch (kind) {
         case BoxKind::MetalBox:
-            return {"MetalBox", tuning::boxes::kMetalLife, 1.5f, m.steel, m.steelDark,
-                    palette::kSteel, palette::kSteelDark, tuning::loot::kMetalBox};
+            return {"MetalBox",
+                    tuning::boxes::kMetalLife,
+                    1.5f,
+                    m.steel,
+                    m.steelDark,
+                    palette::kSteel,
+                    palette::kSteelDark,
+                    tuning::loot::kMetalBox};
         case BoxKind::Emerald:
-            return {"Emerald Box", tuning::boxes::kEmeraldLife, 1.6f, m.emerald, m.emeraldCore,
-                    palette::kEmerald, Color::Hex(0x9CFFC4), tuning::loot::kEmeraldBox};
+            return {"Emerald Box",
+                    tuning::boxes::kEmeraldLife,
+                    1.6f,
+                    m.emerald,
+                    m.emeraldCore,
+                    palette::kEmerald,
+                    Color::Hex(0x9CFFC4),
+                    tuning::loot::kEmeraldBox};
         case BoxKind::Crate:
             break;
     }
-    return {"Crate", tuning::boxes::kCrateLife, 1.35f, m.wood, m.woodDark, palette::kWood,
-            palette::kWoodDark, tuning::loot::kCrate};
+    return {"Crate",
+            tuning::boxes::kCrateLife,
+            1.35f,
+            m.wood,
+            m.woodDark,
+            palette::kWood,
+            palette::kWoodDark,
+            tuning::loot::kCrate};
 }
 
 /// The squash of the model on each hit ("Hit").
@@ -81,7 +99,8 @@ SceneObject& Piece(Scene& s, Transform& model, std::string name, Mesh mesh, vec3
     return r.sceneObject();
 }
 
-void CratePieces(Scene& s, Transform& model, const KindLook& look, std::vector<Ref<SceneObject>>& out) {
+void CratePieces(Scene& s, Transform& model, const KindLook& look,
+                 std::vector<Ref<SceneObject>>& out) {
     // Eight blocks of a 2 × 2 × 2 stack, each with a plank face, so the crate bursts into chunks.
     const float h = look.size * 0.5f;
     for (int i = 0; i < 8; ++i) {
@@ -161,7 +180,8 @@ Prefab WithBurst(Prefab pickup, Color chips, Color dust) {
 
 SceneObject& BuildBox(Scene& s, Transform* parent, BoxKind kind, vec3 position, int number) {
     const KindLook look = LookOf(kind);
-    SceneObject& root = s.CreateObject(std::string(look.name) + " " + std::to_string(number), parent);
+    SceneObject& root =
+        s.CreateObject(std::string(look.name) + " " + std::to_string(number), parent);
     root.SetTag(tags::kBox);
     root.transform().SetPosition(position);
     root.transform().SetEulerAngles(vec3(0, static_cast<float>((number * 37) % 30 - 15), 0));

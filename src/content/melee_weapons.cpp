@@ -73,21 +73,20 @@ std::vector<SceneObject*> BuildMeleeWeapons(Scene& s, Transform& hand) {
 
     WeaponRoot sword = Weapon(s, hand, 2, "Sword");
     Handle(s, sword.grip, 0.3f, m.handle);
-    Part(s, sword.grip, "Guard", Mesh::BevelCube, {0, 0, 0.12f}, {0.08f, 0.34f, 0.07f},
-         m.gold);
+    Part(s, sword.grip, "Guard", Mesh::BevelCube, {0, 0, 0.12f}, {0.08f, 0.34f, 0.07f}, m.gold);
     Blade(s, sword.grip, 0.15f, 0.62f, 0.13f, m.blade);
     weapons.push_back(&sword.root);
 
     WeaponRoot axe = Weapon(s, hand, 3, "Axe");
     Handle(s, axe.grip, 0.8f, m.handle);
-    Part(s, axe.grip, "Head", Mesh::Wedge, {0, 0.16f, 0.56f}, {0.06f, 0.34f, 0.3f},
-         m.blade, {-90, 0, 0});
+    Part(s, axe.grip, "Head", Mesh::Wedge, {0, 0.16f, 0.56f}, {0.06f, 0.34f, 0.3f}, m.blade,
+         {-90, 0, 0});
     weapons.push_back(&axe.root);
 
     WeaponRoot hammer = Weapon(s, hand, 4, "Hammer");
     Handle(s, hammer.grip, 0.85f, m.handle);
-    Part(s, hammer.grip, "Head", Mesh::BevelCube, {0, 0, 0.62f}, {0.3f, 0.3f, 0.42f},
-         m.steel, {0, 90, 0});
+    Part(s, hammer.grip, "Head", Mesh::BevelCube, {0, 0, 0.62f}, {0.3f, 0.3f, 0.42f}, m.steel,
+         {0, 90, 0});
     weapons.push_back(&hammer.root);
 
     WeaponRoot great = Weapon(s, hand, 5, "Greatsword");
@@ -99,15 +98,13 @@ std::vector<SceneObject*> BuildMeleeWeapons(Scene& s, Transform& hand) {
 
     WeaponRoot flame = Weapon(s, hand, 6, "Flame Blade");
     Handle(s, flame.grip, 0.35f, m.woodDark);
-    Part(s, flame.grip, "Guard", Mesh::BevelCube, {0, 0, 0.14f}, {0.09f, 0.42f, 0.08f},
-         m.gold);
+    Part(s, flame.grip, "Guard", Mesh::BevelCube, {0, 0, 0.14f}, {0.09f, 0.42f, 0.08f}, m.gold);
     Blade(s, flame.grip, 0.18f, 1.f, 0.2f, m.flame);
     weapons.push_back(&flame.root);
 
     WeaponRoot legend = Weapon(s, hand, 7, "Legend Blade");
     Handle(s, legend.grip, 0.35f, m.gem);
-    Part(s, legend.grip, "Guard", Mesh::Torus, {0, 0, 0.15f}, vec3(0.45f), m.gold,
-         {90, 0, 0});
+    Part(s, legend.grip, "Guard", Mesh::Torus, {0, 0, 0.15f}, vec3(0.45f), m.gold, {90, 0, 0});
     Blade(s, legend.grip, 0.18f, 1.15f, 0.22f, m.legend);
     weapons.push_back(&legend.root);
 

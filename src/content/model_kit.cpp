@@ -15,9 +15,8 @@ SceneObject& Node(Scene& scene, Transform* parent, std::string name, vec3 localP
     return o;
 }
 
-MeshRenderer& Part(Scene& scene, Transform& parent, std::string name, Mesh mesh,
-                   vec3 localPosition, vec3 localScale, const std::shared_ptr<Material>& material,
-                   vec3 localEuler) {
+MeshRenderer& Part(Scene& scene, Transform& parent, std::string name, Mesh mesh, vec3 localPosition,
+                   vec3 localScale, const std::shared_ptr<Material>& material, vec3 localEuler) {
     SceneObject& o = Node(scene, &parent, std::move(name), localPosition, localEuler);
     o.transform().SetLocalScale(localScale);
     MeshRenderer& r = o.AddComponent<MeshRenderer>(mesh, material);

@@ -28,7 +28,8 @@ namespace content::pickups {
 namespace {
 
 AnimatorControllerPtr SpinController() {
-    static const AnimatorControllerPtr c = anim::Single("PickupSpin", anim::SpinBob("Spin", "Model", 1.6f, 0.25f));
+    static const AnimatorControllerPtr c =
+        anim::Single("PickupSpin", anim::SpinBob("Spin", "Model", 1.6f, 0.25f));
     return c;
 }
 
@@ -107,12 +108,12 @@ Prefab ExperiencePopup() {
         o.AddComponent<DestroyAfterDelay>().delay = 0.8f;
         // Rises and fades by its own clip: the label's scale pops while the object climbs.
         auto clip = std::make_shared<AnimationClip>("PopupRise", 0.8f, false);
-        clip->Position("", 0, vec3(0)).Position("", 0.8f, vec3(0, 1.2f, 0),
-                                                  ClipInterpolation::Smooth);
-        clip->Scale("Canvas", 0, vec3(0.004f))
-            .Scale("Canvas", 0.12f, vec3(0.014f))
-            .Scale("Canvas", 0.3f, vec3(0.01f))
-            .Scale("Canvas", 0.8f, vec3(0.006f));
+        clip->Position("", 0, vec3(0))
+            .Position("", 0.8f, vec3(0, 1.2f, 0), ClipInterpolation::Smooth);
+        clip->Scale("Canvas", 0, vec3(0.003f))
+            .Scale("Canvas", 0.12f, vec3(0.009f))
+            .Scale("Canvas", 0.3f, vec3(0.0065f))
+            .Scale("Canvas", 0.8f, vec3(0.004f));
         o.AddComponent<Animator>(anim::Single("ExperiencePopup", clip));
 
         SceneObject& canvasObject = s.CreateUIObject("Canvas", &o.transform());
@@ -121,7 +122,8 @@ Prefab ExperiencePopup() {
         canvasObject.rectTransform()->SetLocalScale(vec3(0.01f));
         canvasObject.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
         canvasObject.AddComponent<AlwaysFaceCamera>();
-        TextLabel& label = CreateUIText(s, "Text", canvasObject.transform(), vec2(220, 110), "+1", 90);
+        TextLabel& label =
+            CreateUIText(s, "Text", canvasObject.transform(), vec2(220, 110), "+1", 90);
         label.color = palette::kExperience;
         label.outlineColor = palette::kUiDark;
         SetLayerRecursively(canvasObject, layers::kPlayer);
@@ -137,7 +139,8 @@ Prefab Coin3D(CurrencyTypes type) {
         auto& collider = o.AddComponent<SphereCollider>();
         collider.radius = 0.18f;
         RigidBody& rb = o.AddComponent<RigidBody>();
-        rb.SetMass(0.2f);
+        // The wallet bursts coins with forces sized for a body of about 1 kg.
+        rb.SetMass(1);
         rb.angularDrag = 0.3f;
         switch (type) {
             case CurrencyTypes::Gem:

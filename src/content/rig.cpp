@@ -13,8 +13,8 @@ namespace content {
 
 namespace {
 
-SceneObject& Limb(Scene& scene, Transform& parent, std::string name, vec3 localPosition,
-                  int layer, float mass) {
+SceneObject& Limb(Scene& scene, Transform& parent, std::string name, vec3 localPosition, int layer,
+                  float mass) {
     SceneObject& o = scene.CreateObject(std::move(name), &parent);
     o.SetLayer(layer);
     o.transform().SetLocalPosition(localPosition);

@@ -7,14 +7,10 @@ using namespace platform;
 namespace content::sounds {
 
 namespace {
-float Note(int midi) { return Synth::NoteFrequency(midi); }
-}  // namespace
-
-AudioClipPtr ButtonClick() {
-    static const AudioClipPtr clip = Synth::Tone("buttonClick", 880, 0.06f, 0.35f,
-                                                 Waveform::Triangle, {0.002f, 0.02f, 0.4f, 0.03f});
-    return clip;
+float Note(int midi) {
+    return Synth::NoteFrequency(midi);
 }
+}  // namespace
 
 AudioClipPtr Hit() {
     static const AudioClipPtr clip =
@@ -49,39 +45,6 @@ AudioClipPtr Upgrade() {
     static const AudioClipPtr clip =
         Synth::Arpeggio("growUp", {Note(72), Note(76), Note(79)}, 0.07f, 0.3f);
     return clip;
-}
-
-AudioClipPtr LevelComplete() {
-    static const AudioClipPtr clip =
-        Synth::Arpeggio("levelComplete", {Note(72), Note(76), Note(79), Note(84)}, 0.12f, 0.35f);
-    return clip;
-}
-
-AudioClipPtr LevelFail() {
-    static const AudioClipPtr clip = Synth::Chirp("levelFail", 392, 196, 0.6f, 0.3f,
-                                                  Waveform::Triangle, {0.01f, 0.1f, 0.6f, 0.3f});
-    return clip;
-}
-
-AudioClipPtr WrongDoor() {
-    static const AudioClipPtr clip =
-        Synth::Tone("wrongDoor", 150, 0.2f, 0.3f, Waveform::Square, {0.005f, 0.05f, 0.5f, 0.08f});
-    return clip;
-}
-
-AudioClipPtr Music(int variant) {
-    // Two gentle progressions; each loops without a click.
-    static const AudioClipPtr first = Synth::ChordLoop(
-        "backgroundMusic1",
-        {{Note(60), Note(64), Note(67)}, {Note(57), Note(60), Note(64)},
-         {Note(53), Note(57), Note(60)}, {Note(55), Note(59), Note(62)}},
-        1.6f, 0.12f);
-    static const AudioClipPtr second = Synth::ChordLoop(
-        "backgroundMusic2",
-        {{Note(62), Note(65), Note(69)}, {Note(58), Note(62), Note(65)},
-         {Note(60), Note(64), Note(67)}, {Note(57), Note(60), Note(64)}},
-        1.6f, 0.12f);
-    return variant == 2 ? second : first;
 }
 
 }  // namespace content::sounds

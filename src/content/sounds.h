@@ -1,19 +1,16 @@
 #pragma once
-// The game's sounds, synthesised in code once per process: short, soft cues and a quiet loop.
+// The effect cues, synthesised in code once per process: short, soft sounds that the hit,
+// break, death, pickup, shot and upgrade effects play as they spawn. (The named sounds of the
+// sound player are the sound list's.)
 #include "platform/audio/audio_clip.h"
 
 namespace content::sounds {
 
-platform::AudioClipPtr ButtonClick();
 platform::AudioClipPtr Hit();
 platform::AudioClipPtr Break();
 platform::AudioClipPtr EnemyDown();
 platform::AudioClipPtr Pickup();
 platform::AudioClipPtr GunShot();
 platform::AudioClipPtr Upgrade();
-platform::AudioClipPtr LevelComplete();
-platform::AudioClipPtr LevelFail();
-platform::AudioClipPtr WrongDoor();
-platform::AudioClipPtr Music(int variant);
 
 }  // namespace content::sounds

@@ -18,7 +18,7 @@ using platform::vec3;
 // ---- the level ----
 namespace level {
 /// Wave size by level number (entry 0 is level 1).
-inline constexpr std::array<int, 15> kEnemyCountByLevel = {3, 5, 7, 9, 11, 13, 15, 18,
+inline constexpr std::array<int, 15> kEnemyCountByLevel = {3,  5,  7,  9,  11, 13, 15, 18,
                                                            21, 24, 28, 32, 36, 42, 50};
 /// Coins added to every kill on top of the level number.
 inline constexpr int64_t kIncomeCount = 2;
@@ -63,13 +63,11 @@ inline constexpr float kBarLerpSpeed = 6;
 namespace loot {
 /// What a box can release; a box draws one entry of its table uniformly, so repeats set the odds.
 enum class Pickup { Experience, Pistol, Blaster, Rifle };
-inline constexpr std::array<Pickup, 7> kCrate = {Pickup::Experience, Pickup::Experience,
-                                                 Pickup::Experience, Pickup::Experience,
-                                                 Pickup::Experience, Pickup::Experience,
-                                                 Pickup::Pistol};
-inline constexpr std::array<Pickup, 5> kMetalBox = {Pickup::Experience, Pickup::Experience,
-                                                    Pickup::Experience, Pickup::Blaster,
-                                                    Pickup::Pistol};
+inline constexpr std::array<Pickup, 7> kCrate = {
+    Pickup::Experience, Pickup::Experience, Pickup::Experience, Pickup::Experience,
+    Pickup::Experience, Pickup::Experience, Pickup::Pistol};
+inline constexpr std::array<Pickup, 5> kMetalBox = {
+    Pickup::Experience, Pickup::Experience, Pickup::Experience, Pickup::Blaster, Pickup::Pistol};
 inline constexpr std::array<Pickup, 4> kEmeraldBox = {Pickup::Experience, Pickup::Experience,
                                                       Pickup::Rifle, Pickup::Blaster};
 }  // namespace loot
@@ -78,13 +76,13 @@ inline constexpr std::array<Pickup, 4> kEmeraldBox = {Pickup::Experience, Pickup
 namespace guns {
 struct GunStats {
     const char* name;
-    float fireRate;    ///< seconds between shots
-    float damage;      ///< per bullet
-    int bulletCount;   ///< shots of a freshly collected gun
-    int refill;        ///< shots a second pickup of the same gun adds
-    float power;       ///< roster rank: the strongest is used first
-    float range;       ///< largest distance to the target at which it fires
-    float bulletSpeed; ///< units per second
+    float fireRate;     ///< seconds between shots
+    float damage;       ///< per bullet
+    int bulletCount;    ///< shots of a freshly collected gun
+    int refill;         ///< shots a second pickup of the same gun adds
+    float power;        ///< roster rank: the strongest is used first
+    float range;        ///< largest distance to the target at which it fires
+    float bulletSpeed;  ///< units per second
 };
 inline constexpr GunStats kPistol{"Pistol", 0.45f, 4, 14, 6, 1, 11, 28};
 inline constexpr GunStats kBlaster{"Blaster", 0.14f, 3, 36, 14, 2, 9.5f, 32};
@@ -97,7 +95,7 @@ inline constexpr float kBulletLifetime = 1.2f;
 namespace evolution {
 /// Total experience at which each evolution level ends. Entry 0 matches the game-data file's
 /// default threshold; the last level never ends, so every reachable level has a weapon.
-inline constexpr std::array<float, 8> kRequiredExperienceByLevel = {10, 22, 36, 52,
+inline constexpr std::array<float, 8> kRequiredExperienceByLevel = {10, 22, 36,  52,
                                                                     72, 96, 125, 100000};
 /// Experience units per second at which the evolution bar glides.
 inline constexpr float kBarLerpSpeed = 8;

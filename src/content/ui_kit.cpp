@@ -30,6 +30,10 @@ TextLabel& Label(Scene& s, Transform& parent, std::string name, std::string text
                  vec2 size, float fontSize, Color color) {
     TextLabel& label = CreateUIText(s, std::move(name), parent, size, std::move(text), fontSize);
     label.color = color;
+    // Never wider than its place: long texts and counters shrink to fit.
+    label.autoSize = true;
+    label.fontSizeMax = fontSize;
+    label.fontSizeMin = fontSize * 0.35f;
     label.raycastTarget = false;
     label.rectTransform()->SetAnchoredPosition(position);
     return label;

@@ -1,11 +1,11 @@
 #include "content/world_bars.h"
 
 #include "content/model_kit.h"
-#include "player/always_face_camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_builder.h"
+#include "player/always_face_camera.h"
 
 using namespace platform;
 

@@ -1,10 +1,10 @@
 // Whole attempts of the real level scene, played by the bot through the player's input.
+#include "content/tuning.h"
 #include "level/game_manager.h"
 #include "persistence/pref_keys.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/text_label.h"
 #include "player/char_controller.h"
-#include "content/tuning.h"
 #include "scenario_world.h"
 #include "ui/in_game_ui.h"
 
@@ -124,7 +124,8 @@ TEST(Attempts, ThePrizeCountsUpAndFliesIconsThatCarryNothing) {
     stay.leaveResults = false;
     ScenarioWorld sim(stay);
     sim.runner.LoadLevel();
-    ASSERT_TRUE(sim.StepUntil([] { return GameManager::instance && GameManager::instance->levelCompleted; }, 200));
+    ASSERT_TRUE(sim.StepUntil(
+        [] { return GameManager::instance && GameManager::instance->levelCompleted; }, 200));
     InGameUI* ui = CharController::charController->inGameUI.get();
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(sim.StepUntil([&] { return sim.runner.view().completeShown(); }, 10));
@@ -158,7 +159,8 @@ TEST(Attempts, ALevelPastTheAuthoredListPlaysAFullWaveOfAHundred) {
     Prefs::SetInt(PrefKeys::GameLevel,
                   static_cast<int>(content::tuning::level::kEnemyCountByLevel.size()) + 1);
     sim.runner.LoadLevel();
-    ASSERT_TRUE(sim.StepUntil([] { return GameManager::instance && GameManager::instance->levelStarted; }, 60));
+    ASSERT_TRUE(sim.StepUntil(
+        [] { return GameManager::instance && GameManager::instance->levelStarted; }, 60));
     GameManager& game = *GameManager::instance;
     EXPECT_EQ(game.enemyCount, 100);
     EXPECT_EQ(game.enemyList.size(), 100u);
@@ -174,6 +176,26 @@ TEST(Attempts, ALevelPastTheAuthoredListPlaysAFullWaveOfAHundred) {
         if (e && Distance(e->transform().position(), hero) < 8) ++near;
     EXPECT_GT(near, 0) << "the wave has come to the character";
 }
+
+}  // namespace
+}  // namespace scenario
+
+namespace scenario {
+namespace {
+
+// Level 1 is easy: whatever the loot and the wave's scatter, the bot wins it on a fresh start.
+class LevelOneSeeds : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(LevelOneSeeds, TheBotWinsLevelOneOnAFreshStart) {
+    ScenarioWorld sim({}, GetParam());
+    sim.runner.LoadLevel();
+    AttemptReport report = sim.runner.PlayToResult(1);
+    EXPECT_TRUE(report.won) << "kills " << report.kills << "/" << report.waveSize << ", boxes "
+                            << report.boxes << ", melee " << report.meleeDamage;
+    EXPECT_FALSE(report.timedOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LevelOneSeeds, ::testing::Values(2u, 7u, 13u, 19u));
 
 }  // namespace
 }  // namespace scenario

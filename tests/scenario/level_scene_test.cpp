@@ -9,7 +9,10 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/virtual_camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 #include "scenario_world.h"
+#include "ui/in_game_ui.h"
 #include "weapons/evolve_manager.h"
 
 #include <algorithm>
@@ -59,7 +62,8 @@ TEST_F(LevelScene, TheWaveComesFromTheFarEndOfTheArena) {
     ASSERT_NE(chosen, nullptr);
     const vec3 character = content::layout::kCharacterStart;
     for (const Ref<Transform>& p : game.enemySpawnPoints)
-        EXPECT_LE(Distance(p->position(), character), Distance(chosen->position(), character) + 1e-3f);
+        EXPECT_LE(Distance(p->position(), character),
+                  Distance(chosen->position(), character) + 1e-3f);
     EXPECT_LT(chosen->position().x, 0.f) << "across the arena from the start";
 }
 
@@ -128,6 +132,43 @@ TEST_F(LevelScene, ThePlayCameraLooksTowardMinusXWithPlusZToTheRight) {
     ASSERT_TRUE(play->follow);
     EXPECT_EQ(play->follow->name(), "Character");
     ASSERT_NE(play->noise(), nullptr) << "the shaker needs a noise stage";
+}
+
+}  // namespace
+}  // namespace scenario
+
+namespace scenario {
+namespace {
+
+TEST_F(LevelScene, TheStartScreenOpensTheCardScreens) {
+    SceneObject* open =
+        sim.world.scene().Find("Canvas/TapToStartPanel/Safe Area/CardsButtonSlot/CardsButton");
+    ASSERT_NE(open, nullptr);
+    UISystem& ui = sim.world.engine().ui();
+    ASSERT_TRUE(ui.IsReachable(*open->GetComponent<Button>())) << "not under another widget";
+    InputState& input = sim.world.input();
+    input.SetPointerPosition(*ui.ScreenCenter(*open->GetComponent<Button>()));
+    input.PressPointer();
+    sim.world.Step();
+    input.ReleasePointer();
+    sim.world.Step();
+    SceneObject* hub = sim.world.scene().Find("Canvas/CardsAndStats");
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->activeInHierarchy()) << "the press opened the card hub";
+    EXPECT_TRUE(
+        sim.world.scene().FindObjectOfType<InGameUI>()->tapToStartPanel->activeInHierarchy())
+        << "opening the cards does not start the level";
+    EXPECT_FALSE(GameManager::instance->lootPhaseStarted);
+}
+
+TEST(GameScenes, TheTapCombatPrototypeHasItsOwnIndexAndLoadsCleanly) {
+    ScenarioWorld sim;
+    ASSERT_TRUE(sim.world.engine().sceneList().Has(content::kTapCombatSceneIndex));
+    EXPECT_NE(content::kTapCombatSceneIndex, content::kLevelSceneIndex);
+    sim.world.engine().LoadSceneNow(content::kTapCombatSceneIndex);
+    sim.world.StepSeconds(1);
+    for (const LogLine& line : sim.world.log().lines())
+        EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ TEST(SimOptions, ParsesEveryOptionAndRefusesBadInput) {
     EXPECT_EQ(defaults.options->report, ReportFormat::Text);
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--attempts"}, {"--attempts", "0"}, {"--attempts", "three"}, {"--seed", "-1"},
-        {"--report", "xml"}, {"--data-dir"}, {"--fast"}};
+        {"--attempts"},   {"--attempts", "0"}, {"--attempts", "three"},
+        {"--seed", "-1"}, {"--report", "xml"}, {"--data-dir"},
+        {"--fast"}};
     for (const auto& args : bad) {
         auto r = ParseSimOptions(args);
         EXPECT_FALSE(r.options) << args.front();
@@ -66,7 +67,8 @@ private:
 
 TEST(SimDataFolder, ArgumentThenVariableThenXdgThenHome) {
     namespace fs = std::filesystem;
-    const fs::path base = fs::temp_directory_path() / ("lootwave-sim-folder-" + std::to_string(::getpid()));
+    const fs::path base =
+        fs::temp_directory_path() / ("lootwave-sim-folder-" + std::to_string(::getpid()));
     ScopedEnv home("HOME", (base / "home").c_str());
     {
         ScopedEnv var("LOOTWAVE_DATA_DIR", (base / "var").c_str());
@@ -92,7 +94,8 @@ TEST(SimDataFolder, ArgumentThenVariableThenXdgThenHome) {
 
 TEST(SimRun, TwoAttemptsGiveTwoJsonLinesAndFillTheDataFolder) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("lootwave-sim-run-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("lootwave-sim-run-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     app::sim::SimOptions options;
     options.attempts = 2;
@@ -113,9 +116,9 @@ TEST(SimRun, TwoAttemptsGiveTwoJsonLinesAndFillTheDataFolder) {
     int count = 0;
     while (std::getline(lines, line)) {
         ++count;
-        for (const char* key : {"\"attempt\":", "\"level\":", "\"result\":", "\"seconds\":",
-                                "\"boxes\":", "\"kills\":", "\"coins\":", "\"meleeDamage\":",
-                                "\"evolutionLevel\":"})
+        for (const char* key :
+             {"\"attempt\":", "\"level\":", "\"result\":", "\"seconds\":", "\"boxes\":",
+              "\"kills\":", "\"coins\":", "\"meleeDamage\":", "\"evolutionLevel\":"})
             EXPECT_NE(line.find(key), std::string::npos) << key << " in " << line;
         EXPECT_TRUE(line.find("\"result\":\"won\"") != std::string::npos ||
                     line.find("\"result\":\"lost\"") != std::string::npos);

@@ -17,9 +17,8 @@ std::string FormatReport(const AttemptReport& r, ReportFormat format) {
     return fmt::format(
         "attempt {:>3}  level {:>3}  {:<4}  {:6.1f} s  boxes {:>2}  kills {:>3}/{:<3}  coins {:>6} "
         "({:+})  melee {:>4}  evolution {}  upgrades {}{}",
-        r.attempt, r.level, result, r.seconds, r.boxes, r.kills, r.waveSize, r.coins,
-        r.coinsEarned, r.meleeDamage, r.evolutionLevel, r.upgradesBought,
-        r.timedOut ? "  (timed out)" : "");
+        r.attempt, r.level, result, r.seconds, r.boxes, r.kills, r.waveSize, r.coins, r.coinsEarned,
+        r.meleeDamage, r.evolutionLevel, r.upgradesBought, r.timedOut ? "  (timed out)" : "");
 }
 
 }  // namespace app::sim

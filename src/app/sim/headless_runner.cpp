@@ -1,5 +1,6 @@
 #include "app/sim/headless_runner.h"
 
+#include "content/arena_layout.h"
 #include "content/game.h"
 #include "economy/currency/currencies_handler.h"
 #include "player/char_controller.h"
@@ -16,13 +17,17 @@ int64_t CoinBalance() {
     return wallet ? wallet->GetAmount(CurrencyTypes::Coins) : 0;
 }
 
+/// Inside the walls and on the floor (a little slack for a body pressed against a wall).
+bool InsideArena(vec3 p) {
+    namespace L = content::layout;
+    return p.y > -2 && std::abs(p.x) < L::kHalfLength + 0.5f &&
+           std::abs(p.z) < L::kHalfWidth + 0.5f;
+}
+
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(Engine& engine, Options options)
-    : engine_(engine),
-      options_(options),
-      view_(engine),
-      bot_(engine, view_, options.bot) {}
+    : engine_(engine), options_(options), view_(engine), bot_(engine, view_, options.bot) {}
 
 void HeadlessRunner::LoadLevel() {
     if (!engine_.hasScene() || engine_.scene().buildIndex() != content::kLevelSceneIndex)
@@ -59,10 +64,10 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
         if (!view_.Refresh()) continue;
         // The level number is on screen from the level's first frame on.
         if (report.level == 0) report.level = view_.ShownLevel().value_or(0);
-        if (Transform* c = view_.character(); c && c->position().y < -2 && !fellOut) {
+        if (Transform* c = view_.character(); c && !fellOut && !InsideArena(c->position())) {
             fellOut = true;
-            Log::Error("sim: attempt {}: the character fell out of the arena at ({}, {}, {})",
-                       number, c->position().x, c->position().y, c->position().z);
+            Log::Error("sim: attempt {}: the character left the arena at ({}, {}, {})", number,
+                       c->position().x, c->position().y, c->position().z);
         }
         if (view_.tapToStartShown()) {
             if (now - start > 2.2) Announce(Moment::TapToStart, number);
@@ -107,7 +112,8 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
     }
     report.coins = CoinBalance();
     report.coinsEarned = report.coins - coinsAtStart;
-    if (CharController* c = CharController::charController.get()) report.meleeDamage = c->meleeDamage;
+    if (CharController* c = CharController::charController.get())
+        report.meleeDamage = c->meleeDamage;
     if (EvolveManager* e = EvolveManager::instance.get()) report.evolutionLevel = e->level;
     report.upgradesBought = bot_.upgradesBought() - upgradesAtStart;
     return report;

@@ -16,6 +16,8 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 // The character swings at a box closer than its reach; the bot stops a little inside it.
 constexpr float kStopAtBox = 1.7f;
+// Metres a box's toughness is worth when choosing the next one.
+constexpr float kToughnessCost = 4.5f;
 // In melee the bot stays outside the enemies' own reach (2) and inside its own (2.4).
 constexpr float kMeleeDistance = 2.2f;
 constexpr float kGunDistance = 6.f;
@@ -157,15 +159,20 @@ bool LevelBot::PauseOnce() {
 
 vec2 LevelBot::LootStick(Transform& character) {
     const vec3 here = character.position();
-    std::vector<vec3> boxes = view_.BoxPositions();
+    std::vector<LevelView::BoxSighting> boxes = view_.Boxes();
     if (boxes.empty()) return vec2(0);
-    vec3 nearest = boxes.front();
-    float best = std::numeric_limits<float>::infinity();
-    for (vec3 b : boxes)
-        if (float d = Flat(here, b); d < best) {
+    // The nearest box, counting a tough-looking one as farther away: it takes more blows.
+    vec3 nearest = boxes.front().position;
+    float best = std::numeric_limits<float>::infinity(), bestCost = best;
+    for (const LevelView::BoxSighting& b : boxes) {
+        const float d = Flat(here, b.position);
+        const float cost = d + kToughnessCost * static_cast<float>(b.toughness);
+        if (cost < bestCost) {
+            bestCost = cost;
             best = d;
-            nearest = b;
+            nearest = b.position;
         }
+    }
     if (best < kStopAtBox) {
         progressClock_ = 0;
         lastPosition_ = here;
@@ -237,12 +244,21 @@ vec2 LevelBot::CombatStick(Transform& character) {
     move.x += push(here.x, kArenaHalfLength);
     move.z += push(here.z, kArenaHalfWidth);
     move = Normalized(move);
+    // Right at a wall, never walk into it: slide along it instead.
+    constexpr float kTouch = 1.6f;
+    if ((here.x > kArenaHalfLength - kTouch && move.x > 0) ||
+        (here.x < -kArenaHalfLength + kTouch && move.x < 0))
+        move.x = 0;
+    if ((here.z > kArenaHalfWidth - kTouch && move.z > 0) ||
+        (here.z < -kArenaHalfWidth + kTouch && move.z < 0))
+        move.z = 0;
     if (move == vec3(0)) return vec2(0);
 
     // The character faces its aim point: the stick moves it in its own axes.
     const vec3 right = character.right();
     const vec3 forward = character.forward();
-    vec2 stick(glm::dot(move, vec3(right.x, 0, right.z)), glm::dot(move, vec3(forward.x, 0, forward.z)));
+    vec2 stick(glm::dot(move, vec3(right.x, 0, right.z)),
+               glm::dot(move, vec3(forward.x, 0, forward.z)));
     const float len = glm::length(stick);
     return len > 1e-4f ? stick / std::max(len, 1.f) : vec2(0);
 }

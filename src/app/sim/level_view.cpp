@@ -46,7 +46,8 @@ bool LevelView::Refresh() {
     ++sceneSerial_;
     SceneObject* character = scene.Find("Character");
     character_ = character ? &character->transform() : nullptr;
-    SceneObject* guns = character ? Child(character, "Model/Hips/Torso/ArmR/Hand/TempGuns") : nullptr;
+    SceneObject* guns =
+        character ? Child(character, "Model/Hips/Torso/ArmR/Hand/TempGuns") : nullptr;
     guns_ = guns ? &guns->transform() : nullptr;
     SceneObject* boxes = scene.Find("LootBoxes");
     boxes_ = boxes ? &boxes->transform() : nullptr;
@@ -60,7 +61,8 @@ bool LevelView::Refresh() {
     countdown_ = Child(canvas_, "Safe Area/InGameUI/LootPhasePanel/TimeSlider");
     timeIsUp_ = Child(canvas_, "Safe Area/InGameUI/TimeIsUpPanel");
     combatPanel_ = Child(canvas_, "Safe Area/InGameUI/CombatPanel");
-    waveText_ = ChildComponent<TextLabel>(canvas_, "Safe Area/InGameUI/CombatPanel/EnemySlider/Text");
+    waveText_ =
+        ChildComponent<TextLabel>(canvas_, "Safe Area/InGameUI/CombatPanel/EnemySlider/Text");
     levelNumber_ = ChildComponent<TextLabel>(canvas_, "Safe Area/LevelIndicator/Number");
     completePanel_ = Child(canvas_, "LevelCompletePanel");
     continue_ = ChildComponent<Button>(canvas_, "LevelCompletePanel/ContinueButton");
@@ -81,18 +83,32 @@ bool LevelView::gunInHand() const {
     return false;
 }
 
-std::vector<vec3> LevelView::BoxPositions() const {
-    std::vector<vec3> out;
+std::vector<LevelView::BoxSighting> LevelView::Boxes() const {
+    std::vector<BoxSighting> out;
     if (!boxes_) return out;
     for (Transform* box : boxes_->children()) {
         const SceneObject& o = box->sceneObject();
-        if (o.activeInHierarchy() && o.CompareTag("Box") && !o.destroyQueued())
-            out.push_back(box->position());
+        if (!o.activeInHierarchy() || !o.CompareTag("Box") || o.destroyQueued()) continue;
+        // The kind shows in its colour; the name says the same thing.
+        int toughness = 0;
+        if (o.name.find("Emerald") != std::string::npos)
+            toughness = 2;
+        else if (o.name.find("MetalBox") != std::string::npos)
+            toughness = 1;
+        out.push_back({box->position(), toughness});
     }
     return out;
 }
 
-int LevelView::BoxCount() const { return static_cast<int>(BoxPositions().size()); }
+std::vector<vec3> LevelView::BoxPositions() const {
+    std::vector<vec3> out;
+    for (const BoxSighting& b : Boxes()) out.push_back(b.position);
+    return out;
+}
+
+int LevelView::BoxCount() const {
+    return static_cast<int>(BoxPositions().size());
+}
 
 std::vector<vec3> LevelView::EnemyPositions() const {
     std::vector<vec3> out;

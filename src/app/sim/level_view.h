@@ -29,7 +29,13 @@ public:
     platform::Transform* character() const { return character_.get(); }
     /// The character holds a gun (a gun model is shown in its hand).
     bool gunInHand() const;
-    /// Boxes that can still be broken.
+    /// A box that can still be broken, and how tough it looks (0 a wooden crate, 1 a steel
+    /// box, 2 a glowing emerald one).
+    struct BoxSighting {
+        platform::vec3 position;
+        int toughness = 0;
+    };
+    std::vector<BoxSighting> Boxes() const;
     std::vector<platform::vec3> BoxPositions() const;
     int BoxCount() const;
     /// Living enemies (tagged "Enemy").

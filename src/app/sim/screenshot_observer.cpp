@@ -14,7 +14,9 @@ ScreenshotObserver::Maker& TheMaker() {
 }
 }  // namespace
 
-void ScreenshotObserver::SetMaker(Maker maker) { TheMaker() = std::move(maker); }
+void ScreenshotObserver::SetMaker(Maker maker) {
+    TheMaker() = std::move(maker);
+}
 
 std::unique_ptr<ScreenshotObserver> ScreenshotObserver::Open(platform::Engine& engine,
                                                              const std::string& folder) {

@@ -48,7 +48,8 @@ private:
 // Registered when the executable starts: only window builds link this file.
 const bool registered = [] {
     ScreenshotObserver::SetMaker(
-        [](platform::Engine& engine, const std::string& folder) -> std::unique_ptr<ScreenshotObserver> {
+        [](platform::Engine& engine,
+           const std::string& folder) -> std::unique_ptr<ScreenshotObserver> {
             auto shots = std::make_unique<WindowScreenshots>(engine, folder);
             if (shots->Open()) return shots;
             platform::Log::Error("sim: no window for screenshots (try SDL_VIDEODRIVER=offscreen)");
