@@ -209,8 +209,9 @@ Sequence InGameUI::CreateMoney() {
         vec3 from(0);
         if (prizeMoneyText)
             if (Transform* parent = prizeMoneyText->transform().parent()) from = parent->position();
-        // The icons carry no amount: the prize is shown, not paid.
-        wallet->Spawn2DCurrency(0, CurrencyTypes::Coins, from, false, false);
+        // The icons carry no amount: the prize is shown, not paid. The prize label is a UI
+        // element, so its position is a canvas point, seen through the UI camera.
+        wallet->Spawn2DCurrency(0, CurrencyTypes::Coins, from, true, false);
         if (i % 5 == 0) {
             const float pause = Random::Range(0.f, 0.025f);
             co_await WaitSeconds(pause);
