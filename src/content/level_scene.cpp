@@ -173,6 +173,11 @@ void BuildLevelScene(Scene& s) {
     Hud hud = BuildHud(s, [&](Transform& canvas, Hud& h) {
         cards::CardScreensConfig config;
         config.openButtonParent = h.cardsButtonSlot;
+        config.cardCurrency = CurrencyTypes::Coins;
+        config.packAmount1 = tuning::cards::kSmallPackCards;
+        config.packPrice1 = tuning::cards::kSmallPackPrice;
+        config.packAmount2 = tuning::cards::kBigPackCards;
+        config.packPrice2 = tuning::cards::kBigPackPrice;
         cardScreens = cards::BuildCardScreens(s, canvas, config);
     });
 

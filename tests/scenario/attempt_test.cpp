@@ -79,6 +79,7 @@ TEST(Attempts, AnIdleCharacterLosesAndTheLevelStays) {
 TEST(Attempts, ARetryKeepsTheUpgradesBoughtBeforeTheTap) {
     LevelBot::Settings idle;
     idle.style = LevelBot::Style::Idle;  // buys, taps, then lets the wave win
+    idle.shop = false;                   // every coin goes to the in-run upgrades
     ScenarioWorld sim(idle);
     // Enough for a damage and a speed upgrade, not for a character that wins standing still.
     ScenarioWorld::GiveCoins(60);

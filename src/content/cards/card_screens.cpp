@@ -21,6 +21,14 @@ namespace {
 /// Height left free at the top of the safe area for the level's currency counters.
 constexpr float kCounterBand = 260;
 
+/// Every stat tile's buy state from the balance as it is now. The wallet-wide notification
+/// that refreshes the tiles comes before a balance changes, so a purchase elsewhere (a pack,
+/// another tile) would leave them offering what the wallet can no longer pay.
+void RefreshStatTiles(const Ref<StatsHandler>& stats) {
+    if (!stats) return;
+    for (StatsHandler::StatUnit& unit : stats->stats) unit.UpdatePurchaseUI();
+}
+
 /// Shows one page and lights its tab.
 void ShowPage(const CardScreens& screens, bool cardsPage) {
     if (screens.collectionPage) screens.collectionPage->SetActive(cardsPage);
@@ -34,6 +42,7 @@ void ShowPage(const CardScreens& screens, bool cardsPage) {
     if (screens.statsTab) screens.statsTab->SetInteractable(true);
     if (cardsPage && screens.cards && screens.cards->IsRemindable())
         screens.cards->TriggerSlotRemind();
+    if (!cardsPage) RefreshStatTiles(screens.stats);
 }
 
 RectTransform& Stretched(Scene& s, std::string name, Transform& parent) {
@@ -70,8 +79,8 @@ CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensC
     // the hub
     RectTransform& hub = Stretched(s, "CardsAndStats", canvasRoot);
     out.hub = &hub.sceneObject();
-    // opaque below the band where the level keeps its currency counters (the gem balance
-    // stays in sight while shopping)
+    // opaque below the band where the level keeps its currency counters (the balances stay
+    // in sight while shopping)
     Image& bg = CreateUIImage(s, "Background", hub, vec2(0), Sprite(), Color::Hex(0x161D30));
     RectTransform& bgRt = *bg.rectTransform();
     bgRt.SetAnchors(vec2(0), vec2(1, 1 - kSafeMarginFraction));
@@ -125,6 +134,8 @@ CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensC
     });
     cardsTab.onClick.AddListener([wiring] { ShowPage(wiring, true); });
     statsTab.onClick.AddListener([wiring] { ShowPage(wiring, false); });
+    // raised after each upgrade is paid
+    stats.OnStatChanged.AddListener([ref = wiring.stats] { RefreshStatTiles(ref); });
     close.onClick.AddListener([wiring] {
         if (wiring.cards) wiring.cards->InterruptEquipping();
         if (wiring.cardPanel && wiring.cardPanel->IsActive()) wiring.cardPanel->Close();

@@ -72,10 +72,10 @@ void BuildSlot(Scene& s, Transform& row, int index, int unlockLevel, int slotCou
 }
 
 void BuildPackButton(Scene& s, Transform& row, int which, vec2 pos, int amount,
-                     CardsHandler& handler, CardScreens& out) {
-    Button& b =
-        BigButton(s, row, "Pack" + std::to_string(which), vec2(1300, 440), pos,
-                  Color::Hex(which == 1 ? palette::kBlue : palette::kOrange), "", GemIcon());
+                     CurrencyTypes currency, CardsHandler& handler, CardScreens& out) {
+    Button& b = BigButton(s, row, "Pack" + std::to_string(which), vec2(1300, 440), pos,
+                          Color::Hex(which == 1 ? palette::kBlue : palette::kOrange), "",
+                          currency == CurrencyTypes::Coins ? CoinIcon() : GemIcon());
     TextLabel* price = b.transform().Find("Label")->sceneObject().GetComponent<TextLabel>();
     price->rectTransform()->StretchToParent(400, 60, 170, 20);
     Label(s, b.transform(), "Amount", vec2(900, 150), vec2(130, 120),
@@ -166,8 +166,10 @@ void BuildCollectionPage(Scene& s, Transform& page, CardsHandler& handler,
     // packs
     RectTransform& packs = CreateUIRect(s, "Packs", page, vec2(2800, 460));
     Place(packs, vec2(0.5f, 0), vec2(0, 40), vec2(2800, 460));
-    BuildPackButton(s, packs, 1, vec2(-700, 0), config.packAmount1, handler, out);
-    BuildPackButton(s, packs, 2, vec2(700, 0), config.packAmount2, handler, out);
+    BuildPackButton(s, packs, 1, vec2(-700, 0), config.packAmount1, config.cardCurrency, handler,
+                    out);
+    BuildPackButton(s, packs, 2, vec2(700, 0), config.packAmount2, config.cardCurrency, handler,
+                    out);
 }
 
 void BuildPurchasePanel(Scene& s, Transform& overlay, CardsHandler& handler, CardScreens& out) {
