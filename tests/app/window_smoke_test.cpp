@@ -12,6 +12,8 @@
 #include "platform/audio/audio_synth.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core.h"
+#include "platform/render/camera_brain.h"
+#include "platform/render/virtual_camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/slider.h"
@@ -214,6 +216,11 @@ TEST_F(WindowSmoke, TheLevelRendersTapsToStartAndSteers) {
     const vec3 now = CharController::charController->transform().position();
     EXPECT_GT(Distance(now, atTap), 1.f) << "the character was steered";
     EXPECT_LT(now.x, atTap.x) << "stick up runs toward world -x";
+    // The tap came before the tap-to-start view rises (a second into the scene): the play view
+    // still holds after it.
+    CameraBrain* brain = engine.scene().FindObjectOfType<CameraBrain>();
+    ASSERT_TRUE(brain && brain->activeVirtualCamera());
+    EXPECT_EQ(brain->activeVirtualCamera()->name(), "CM PlayCamera");
     // The play camera's view holds the arena's boxes.
     ASSERT_NE(front.mainView(), nullptr);
     EXPECT_GT(front.mainView()->instances(Mesh::BevelCube).size(), 10u);

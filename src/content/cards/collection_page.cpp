@@ -36,6 +36,10 @@ void BuildSlot(Scene& s, Transform& row, int index, int unlockLevel, int slotCou
     CardsHandler::EquipSlot slot;
     slot.unlockStage = unlockLevel;
     slot.anim = &UIAnimator(button.sceneObject(), SlotController());
+    // an empty slot invites a card; a held card's rarity background covers the sign
+    Image& empty =
+        CreateUIImage(s, "Empty", button.transform(), vec2(220), PlusIcon(), Color(1, 1, 1, 0.35f));
+    empty.raycastTarget = false;
     for (int r = 0; r < Vardo::Cards::kCardRarityCount; ++r) {
         Image& bg = CreateUIImage(s, "Bg" + std::to_string(r), button.transform(), vec2(0),
                                   UIRoundedSprite(), RarityColor(static_cast<CardRarity>(r)));

@@ -66,6 +66,12 @@ SceneObject& PlainBuyButton(Scene& s, Transform& parent, StatUI& ui) {
     });
     ui.buyButton = &b;
     ui.priceText = b.transform().Find("Label")->sceneObject().GetComponent<TextLabel>();
+    // the price where the hold buttons show theirs, clear of the coin
+    RectTransform& price = *ui.priceText->rectTransform();
+    price.StretchToParent();
+    price.SetOffsetMin(vec2(280, 0));
+    price.SetOffsetMax(vec2(-60, 0));
+    ui.priceText->fontSizeMax = 150;
     return b.sceneObject();
 }
 
