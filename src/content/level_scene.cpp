@@ -17,6 +17,7 @@
 #include "content/look.h"
 #include "content/loot_boxes.h"
 #include "content/pickups.h"
+#include "content/shell/back_key.h"
 #include "content/shell/guide_line.h"
 #include "content/shell/settings_panel.h"
 #include "content/shell/sound_list.h"
@@ -225,8 +226,13 @@ void BuildLevelScene(Scene& s) {
     ui.transitionCircleAnim = hud.transition;
     ui.progressSlider = hud.progress;
     ui.unlockableBoxes = sets;
-    shell::WireSettings(ui, shell::BuildSettingsPanel(s, hud.canvas->transform()),
-                        *hud.pauseButton->GetComponent<Button>());
+    const shell::SettingsPanel settings = shell::BuildSettingsPanel(s, hud.canvas->transform());
+    shell::WireSettings(ui, settings, *hud.pauseButton->GetComponent<Button>());
+    shell::BackKey& back = s.CreateObject("BackKey").AddComponent<shell::BackKey>();
+    back.cardPanelClose = cardScreens.cardPanelClose;
+    back.cardScreensClose = cardScreens.closeButton;
+    back.resume = settings.resume;
+    back.pause = hud.pauseButton->GetComponent<Button>();
     hud.canvas->sceneObject().AddComponent<LevelProgressBar>().bar = hud.progress;
 
     SceneObject& uiManagerObject = s.CreateObject("CustomUIManager");

@@ -226,6 +226,36 @@ TEST_F(WindowSmoke, TheLevelRendersTapsToStartAndSteers) {
     EXPECT_GT(front.mainView()->instances(Mesh::BevelCube).size(), 10u);
 }
 
+TEST_F(WindowSmoke, EscapeOnTheKeyboardPausesAndResumesTheLevel) {
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) ASSERT_TRUE(front.Frame(1.f / 60));
+    };
+    frames(5);
+    std::optional<vec2> tap = TapPoint();
+    ASSERT_TRUE(tap);
+    PushMouse(SDL_MOUSEBUTTONDOWN, *tap);
+    frames(1);
+    PushMouse(SDL_MOUSEBUTTONUP, *tap);
+    frames(3);
+    ASSERT_TRUE(GameManager::instance && GameManager::instance->lootPhaseStarted);
+    SceneObject* panel = engine.scene().Find("Canvas/PausePanel");
+    ASSERT_NE(panel, nullptr);
+
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    frames(1);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    frames(2);
+    EXPECT_TRUE(panel->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale(), 0.f);
+
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    frames(1);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    frames(30);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(panel->activeInHierarchy());
+}
+
 TEST_F(WindowSmoke, AudioSourcesPlayThroughTheMixer) {
     auto* mixer = dynamic_cast<app::MixerAudioBackend*>(&engine.audio().backend());
     ASSERT_NE(mixer, nullptr);
