@@ -2,7 +2,6 @@
 
 #include "content/arena_layout.h"
 #include "platform/ui/button.h"
-#include "platform/ui/ui_system.h"
 
 #include <algorithm>
 #include <limits>
