@@ -1,6 +1,7 @@
 // Timed sequences and Invoke.
 #include "support/test_world.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -21,7 +22,7 @@ struct Owner : Behaviour {
     }
     Sequence Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            log.push_back("f" + std::to_string(Time::frameCount()));
+            log.push_back(fmt::format("f{}", Time::frameCount()));
             co_await NextFrame();
         }
     }
