@@ -72,6 +72,8 @@ public:
     void RegisterComponent(Component& c, Behaviour* b, bool update, bool lateUpdate);
 
 private:
+    static int32_t& UpdateIndex(Behaviour& b);
+    static int32_t& LateUpdateIndex(Behaviour& b);
     struct TypeBucket {
         std::type_index type;
         std::vector<Component*> items;

@@ -2,7 +2,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/camera_brain.h"
-#include "platform/render/dense_list.h"
+#include "platform/registry_list.h"
 #include "platform/render/virtual_camera.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
