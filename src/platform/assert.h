@@ -4,6 +4,7 @@
 #include "platform/log.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace platform::detail {
 [[noreturn]] void AssertFail(const char* expr, const char* file, int line, std::string_view what);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/scene_object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>

@@ -7,6 +7,9 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace wallet_test {
 

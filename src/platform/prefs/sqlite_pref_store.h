@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/prefs/pref_store.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
