@@ -10,8 +10,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 
-#include <algorithm>
-
 using namespace platform;
 using Vardo::Helpers::NumberExtensions;
 using Vardo::Helpers::Pool;
@@ -77,12 +75,9 @@ CurrenciesHandler::Currency* CurrenciesHandler::Find(CurrencyTypes type) {
 
 void CurrenciesHandler::UpdateCurrency(int64_t amount, CurrencyTypes type, bool fromStart,
                                        bool playAnim) {
-    if (std::none_of(currencies.begin(), currencies.end(),
-                     [type](const Currency& c) { return c.type == type; })) {
-        Find(type);  // logs the missing entry
-        return;
-    }
-    // wallet-wide subscribers see the balance from before this change
+    if (!Find(type)) return;
+    // wallet-wide subscribers see the balance from before this change; the entry is looked up
+    // again after them, as they may change the wallet
     OnCurrencyChanged.Invoke();
     if (Currency* c = Find(type)) c->Update(amount, playAnim, fromStart);
 }
