@@ -18,9 +18,7 @@ CameraSystem::CameraSystem() {
 }
 
 CameraSystem::~CameraSystem() {
-    for (Camera* c : cameras_) c->system_ = nullptr, c->systemIndex_ = -1;
-    for (VirtualCamera* v : virtualCameras_) v->system_ = nullptr, v->systemIndex_ = -1;
-    for (CameraBrain* b : brains_) b->system_ = nullptr, b->systemIndex_ = -1;
+    OnSceneUnloaded();
 }
 
 void CameraSystem::LateUpdate(float deltaTime) {
