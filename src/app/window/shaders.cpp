@@ -129,9 +129,10 @@ void main() {
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.16;
         vec3 h = normalize(toLight + v);
         float gloss = clamp(vParams.w, 0.0, 1.0);
-        float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * gloss) * (0.04 + 0.4 * gloss) * shadow;
+        float specular =
+            pow(max(dot(n, h), 0.0), 8.0 + 120.0 * gloss) * (0.04 + 0.4 * gloss) * shadow;
         color = albedo * (hemi + uLightColor * wrap * lit);
-        color += (spec + rim * lit) * uLightColor;
+        color += (specular + rim * lit) * uLightColor;
     }
     color += vEmission;
     color = mix(color, vFlash.rgb, clamp(vFlash.a, 0.0, 1.0));
