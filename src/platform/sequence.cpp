@@ -30,7 +30,8 @@ void* Sequence::promise_type::operator new(std::size_t size) {
         g_free[c] = b->next;
         return b;
     }
-    return ::operator new(c * kGranule);
+    const std::size_t blockBytes = c * kGranule;  // a whole block of the size class
+    return ::operator new(blockBytes);
 }
 
 void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
