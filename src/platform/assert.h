@@ -11,10 +11,10 @@ namespace platform::detail {
 }
 
 #ifdef NDEBUG
-#define LW_ASSERT(cond, what)                                                            \
-    ((cond) ? true                                                                       \
+#define LW_ASSERT(cond, what)                                                             \
+    ((cond) ? true                                                                        \
             : (::platform::Log::Error("assertion failed: {} ({}:{}) {}", #cond, __FILE__, \
-                                      __LINE__, (what)),                                 \
+                                      __LINE__, (what)),                                  \
                false))
 #else
 #define LW_ASSERT(cond, what) \

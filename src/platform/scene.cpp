@@ -338,7 +338,8 @@ void Scene::Unload() {
     }
     // objects re-parented or created by OnDestroy handlers
     for (size_t i = 0; i < objects_.size(); ++i)
-        if (SceneObject* o = objects_[i].get()) DestroyObjectNow(o->transform().root().sceneObject());
+        if (SceneObject* o = objects_[i].get())
+            DestroyObjectNow(o->transform().root().sceneObject());
     objects_.clear();
     updates_.clear();
     lateUpdates_.clear();

@@ -77,7 +77,8 @@ TEST_F(WindowSmoke, RendersTheArenaAndRoutesScriptedInput) {
     std::optional<app::Image> early;
     for (int frame = 1; frame <= 120; ++frame) {
         if (frame == 10) Push(MouseEvent(SDL_MOUSEBUTTONDOWN, 270, 600));
-        if (frame > 10 && frame < 30) Push(MouseEvent(SDL_MOUSEMOTION, 270 + (frame - 10) * 5, 600));
+        if (frame > 10 && frame < 30)
+            Push(MouseEvent(SDL_MOUSEMOTION, 270 + (frame - 10) * 5, 600));
         if (frame == 30) dragStick = engine.input().stick();
         if (frame == 31) Push(MouseEvent(SDL_MOUSEBUTTONUP, 365, 600));
         if (frame == 33) afterRelease = engine.input().stick();

@@ -54,7 +54,8 @@ protected:
         root.AddComponent<PathFollower>();
         Enemy& e = root.AddComponent<Enemy>();
 
-        auto parts = BuildActorModel<EnemyCallParentFonc>(s, root.transform(), EnemyAnimation::Make());
+        auto parts =
+            BuildActorModel<EnemyCallParentFonc>(s, root.transform(), EnemyAnimation::Make());
         parts.relay.enemy = &e;
         parts.hips.SetUseGravity(false);
         SceneObject& hitbox = s.CreateObject("Collider", &parts.model.transform());

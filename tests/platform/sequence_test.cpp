@@ -136,12 +136,14 @@ TEST_F(Sequences, InactiveOwnerCannotStartASequence) {
 
 TEST_F(Sequences, InvokeRunsLaterOnTheScaledClockUnlessTheOwnerDies) {
     int ran = 0;
-    Invoke(owner, [&] { ++ran; }, 0.2f);
+    Invoke(
+        owner, [&] { ++ran; }, 0.2f);
     world.StepSeconds(0.1f);
     EXPECT_EQ(ran, 0);
     world.StepSeconds(0.15f);
     EXPECT_EQ(ran, 1);
-    Invoke(owner, [&] { ++ran; }, 0.2f);
+    Invoke(
+        owner, [&] { ++ran; }, 0.2f);
     Destroy(owner.sceneObject());
     world.StepSeconds(0.5f);
     EXPECT_EQ(ran, 1);

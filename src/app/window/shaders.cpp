@@ -28,17 +28,17 @@ namespace {
 // Shared by the lit and the shadow programs: the per-instance attributes as
 // GlRenderer::BindInstances points them at a range of InstanceData (the model matrix by
 // columns, then its six vec4 fields), and the model matrix they make.
-#define LW_INSTANCE_GLSL                                                 \
-    "layout(location = 3) in vec4 iModel0;\n"                            \
-    "layout(location = 4) in vec4 iModel1;\n"                            \
-    "layout(location = 5) in vec4 iModel2;\n"                            \
-    "layout(location = 6) in vec4 iModel3;\n"                            \
-    "layout(location = 7) in vec4 iColor;\n"                             \
-    "layout(location = 8) in vec4 iPatternColor;\n"                      \
-    "layout(location = 9) in vec4 iTexture;\n"                           \
-    "layout(location = 10) in vec4 iParams;\n"                           \
-    "layout(location = 11) in vec4 iEmission;\n"                         \
-    "layout(location = 12) in vec4 iFlash;\n"                            \
+#define LW_INSTANCE_GLSL                            \
+    "layout(location = 3) in vec4 iModel0;\n"       \
+    "layout(location = 4) in vec4 iModel1;\n"       \
+    "layout(location = 5) in vec4 iModel2;\n"       \
+    "layout(location = 6) in vec4 iModel3;\n"       \
+    "layout(location = 7) in vec4 iColor;\n"        \
+    "layout(location = 8) in vec4 iPatternColor;\n" \
+    "layout(location = 9) in vec4 iTexture;\n"      \
+    "layout(location = 10) in vec4 iParams;\n"      \
+    "layout(location = 11) in vec4 iEmission;\n"    \
+    "layout(location = 12) in vec4 iFlash;\n"       \
     "mat4 InstanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n"
 }  // namespace
 

@@ -32,7 +32,8 @@ RigidBody* CurrenciesHandler::Currency::Get3DObj() {
 
 void CurrenciesHandler::Currency::Update(int64_t delta, bool playAnim, bool fromStart) {
     amount_ += delta;
-    if (TextLabel* label = amountText.get()) label->SetText(NumberExtensions::ToUnitString(amount_));
+    if (TextLabel* label = amountText.get())
+        label->SetText(NumberExtensions::ToUnitString(amount_));
     OnChanged.Invoke();
     if (playAnim)
         if (Animator* a = anim.get()) a->SetTrigger("pop");
@@ -43,7 +44,9 @@ void CurrenciesHandler::Currency::Save() {
     SaveLoadManager::SetCurrency(CurrencyTypesName(type), amount_);
 }
 
-void CurrenciesHandler::Currency::Load() { amount_ = SaveLoadManager::GetCurrency(CurrencyTypesName(type)); }
+void CurrenciesHandler::Currency::Load() {
+    amount_ = SaveLoadManager::GetCurrency(CurrencyTypesName(type));
+}
 
 // ---- the wallet ----
 
@@ -69,7 +72,8 @@ void CurrenciesHandler::Awake() {
 CurrenciesHandler::Currency* CurrenciesHandler::Find(CurrencyTypes type) {
     for (Currency& c : currencies)
         if (c.type == type) return &c;
-    Log::Error("Wallet: no currency entry for {} ({})", CurrencyTypesName(type), static_cast<int>(type));
+    Log::Error("Wallet: no currency entry for {} ({})", CurrencyTypesName(type),
+               static_cast<int>(type));
     return nullptr;
 }
 

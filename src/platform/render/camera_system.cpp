@@ -1,8 +1,8 @@
 #include "platform/render/camera_system.h"
 
+#include "platform/registry_list.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_brain.h"
-#include "platform/registry_list.h"
 #include "platform/render/virtual_camera.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
