@@ -18,7 +18,8 @@ void CoinBurst(benchmark::State& state) {
     wallet_test::WalletScene w = wallet_test::BuildWalletScene(engine.scene());
     engine.Step(1.f / 60);
     wallet_test::FitUICamera(w);
-    constexpr int kFramesPerBurst = 180;  // 3 s: every flight has landed
+    // a little over the coins' 3 s busy time, so that every burst reuses the last one's coins
+    constexpr int kFramesPerBurst = 190;
     auto burst = [&] {
         w.wallet->Spawn3DCurrency(coins, CurrencyTypes::Coins, platform::vec3(0, 1, 0), false);
         for (int f = 0; f < kFramesPerBurst; ++f) engine.Step(1.f / 60);

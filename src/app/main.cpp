@@ -3,6 +3,8 @@
 //   lootwave play [--data-dir D] [--window WxH] [--fullscreen] [--dev-keys]
 //                 [--screenshot PATH] [--frames N]
 //   lootwave <anything else>      handed to the headless runner (sim, ...)
+#include "app/sim/sim_main.h"
+#include "content/game.h"
 #include "platform/core.h"
 
 #include <cstdio>
@@ -18,10 +20,9 @@
 
 namespace {
 
-// The headless flow (the bot playing attempts, `sim` and its reports) plugs in here.
+// The headless flow: the bot playing attempts, `sim` and its reports.
 int RunHeadless(const std::vector<std::string>& args) {
-    std::printf("lootwave: the headless runner is not built yet\n");
-    return args.empty() ? 0 : 2;
+    return app::sim::RunHeadless(args);
 }
 
 // --data-dir, else $LOOTWAVE_DATA_DIR, else $XDG_DATA_HOME/lootwave, else
@@ -58,8 +59,11 @@ int Play(const std::vector<std::string>& args) {
         return 2;
     }
     const app::WindowOptions& options = *parsed.options;
-    // The authored game registers and loads its scenes here once it exists.
-    return app::RunWindow(options, ResolveDataDir(options.dataDir), {});
+    return app::RunWindow(options, ResolveDataDir(options.dataDir),
+                          [](platform::Engine& engine, app::FrontEnd&) {
+                              content::RegisterGame(engine);
+                              engine.LoadSceneNow(content::kLevelSceneIndex);
+                          });
 }
 #endif
 

@@ -21,6 +21,12 @@ void DataPersistanceManager::Start() {
 }
 
 void DataPersistanceManager::OnApplicationQuit() {
+    // A scene that never reached its first frame handed no data out: its participants still
+    // hold their unloaded values, and saving them would overwrite the player's file.
+    if (!gameData) {
+        Log::Warning("Quit before the game data was loaded: the file is left as it was");
+        return;
+    }
     SaveGame();
 }
 

@@ -33,8 +33,6 @@ void ShowOneChildAtRandom(Transform* holder) {
     for (Transform* child : holder->children()) child->sceneObject().SetActive(false);
     holder->GetChild(Random::Range(0, holder->childCount()))->sceneObject().SetActive(true);
 }
-
-constexpr float kSoundIconThreshold = 0.05f;
 }  // namespace
 
 void InGameUI::SetTimeScale(float scale) {
@@ -211,8 +209,9 @@ Sequence InGameUI::CreateMoney() {
         vec3 from(0);
         if (prizeMoneyText)
             if (Transform* parent = prizeMoneyText->transform().parent()) from = parent->position();
-        // The icons carry no amount: the prize is shown, not paid.
-        wallet->Spawn2DCurrency(0, CurrencyTypes::Coins, from, false, false);
+        // The icons carry no amount: the prize is shown, not paid. The prize label is a UI
+        // element, so its position is a canvas point, seen through the UI camera.
+        wallet->Spawn2DCurrency(0, CurrencyTypes::Coins, from, true, false);
         if (i % 5 == 0) {
             const float pause = Random::Range(0.f, 0.025f);
             co_await WaitSeconds(pause);
@@ -275,37 +274,4 @@ Sequence InGameUI::Restart() {
     co_await WaitSeconds(1);
 
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex());
-}
-
-// ---- the settings the level set-up applies ----
-
-void InGameUI::ShowSoundIcon() {
-    if (soundIcon && volumeSlider)
-        soundIcon->sprite =
-            volumeSlider->value() < kSoundIconThreshold ? soundOffSprite : soundOnSprite;
-}
-
-void InGameUI::SetSwitchLook(Image* handle, Image* fill, bool on) {
-    if (fill) fill->sprite = on ? fillToggleOnSprite : fillToggleOffSprite;
-    if (handle) {
-        handle->sprite = on ? handleToggleOnSprite : handleToggleOffSprite;
-        if (RectTransform* rt = handle->rectTransform())
-            rt->SetAnchoredPosition(on ? vec2(45, -5.4f) : vec2(-45, -5.4f));
-    }
-}
-
-void InGameUI::HandleSoundandHapticStates() {
-    hapticIsOn = SaveLoadManager::GetHapticState();
-    // A changed value runs the slider's listener, HandleVolume, right here.
-    if (volumeSlider) volumeSlider->SetValue(SaveLoadManager::GetSoundVolume());
-    ShowSoundIcon();
-    Haptics::SetEnabled(hapticIsOn);
-    SetSwitchLook(hapticHandleImage.get(), hapticFillImage.get(), hapticIsOn);
-}
-
-void InGameUI::HandleVolume() {
-    if (volumeSlider) SaveLoadManager::SetSoundVolume(volumeSlider->value());
-    ShowSoundIcon();
-    Haptics::Selection();
-    if (audioManager) audioManager->ChangeVolume();
 }

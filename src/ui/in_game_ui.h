@@ -97,5 +97,8 @@ private:
     void PlayTransition();
     /// The speaker icon for the slider's volume.
     void ShowSoundIcon();
+    /// The on or off sprites of a switch, its handle moved to the matching side.
     void SetSwitchLook(platform::Image* handle, platform::Image* fill, bool on);
+    /// A selection haptic and the sound "buttonClick", as every settings press gives.
+    void PlayButtonFeedback();
 };

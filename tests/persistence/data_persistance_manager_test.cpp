@@ -200,6 +200,18 @@ TEST_F(GameDataManager, QuittingSavesTheParticipants) {
     EXPECT_EQ(saved.currentExperience, 1.25f);
 }
 
+TEST_F(GameDataManager, QuittingBeforeTheFirstFrameLeavesTheFileAsItWas) {
+    gameData d;
+    d.level = 3;
+    d.meleeDamage = 9;
+    WriteFile(d);
+    world.Create("evo").AddComponent<Evolution>();
+    AddManager();
+    world.engine().Shutdown();  // the scene never ran a frame: nothing was handed out
+    EXPECT_EQ(FileData(), d);
+    EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "Quit before the game data was loaded"));
+}
+
 TEST_F(GameDataManager, DeleteGameRemovesTheFileButKeepsTheValuesInMemory) {
     Evolution& evo = world.Create("evo").AddComponent<Evolution>();
     DataPersistanceManager& m = AddManager();

@@ -89,7 +89,7 @@ BulletWorld::BulletWorld() {
     info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_ = std::make_unique<ParkingBroadphase>();
     // Moving bounds are stretched ahead along their motion, so that a body moving steadily
     // (a character, an agent) does not reinsert its broadphase leaf every step.
     broadphase_->setVelocityPrediction(1);
@@ -122,10 +122,12 @@ void BulletWorld::Clear() {
     for (BodyEntry& b : bodies_) {
         if (b.body) b.body->physicsSlot_ = -1;
         if (b.inWorld) world_->removeRigidBody(b.rb.get());
+        Release(b.proxy);
     }
     for (ColliderEntry& c : colliders_) {
         if (c.collider) c.collider->physicsSlot_ = -1;
         if (c.standalone()) world_->removeCollisionObject(c.object.get());
+        Release(c.proxy);
     }
     joints_.clear();
     bodies_.clear();
@@ -189,12 +191,30 @@ int32_t BulletWorld::AddCollider(Collider& c) {
     return slot;
 }
 
+void BulletWorld::ParkCollider(int32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    if (!e.collider || e.parked) return;
+    DropPairsOf(slot);
+    Unfile(slot);
+    e.parked = true;
+}
+
+void BulletWorld::UnparkCollider(int32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    if (!e.collider || !e.parked) return;
+    e.parked = false;
+    e.serial = nextSerial_++;
+    e.needsResolve = true;
+}
+
 void BulletWorld::RemoveCollider(int32_t slot, bool dying) {
     ColliderEntry& e = colliders_[slot];
     Collider* c = e.collider;
     if (!c) return;
     DropPairsOf(slot);
     Unfile(slot);
+    Release(e.proxy);
+    // A body part: the body's shape may still hold it until the next sync rebuilds that.
     if (e.shape) retiredShapes_.push_back(std::move(e.shape));
     e.object.reset();
     e.collider = nullptr;
@@ -249,6 +269,7 @@ void BulletWorld::RemoveBody(int32_t slot) {
             e.needsResolve = true;
         }
     }
+    Release(b.proxy);
     b.rb.reset();
     b.compound.reset();
     b.body->physicsSlot_ = -1;
@@ -299,6 +320,31 @@ void BulletWorld::RemoveJointsOf(int32_t bodySlot, bool destroy) {
         }
         jointsDirty_ = true;
     }
+}
+
+// ---- world membership ----
+
+void BulletWorld::Enter(btCollisionObject& o, btBroadphaseProxy*& parked, int group, int mask) {
+    broadphase_->Enter(*world_, o, parked, group, mask);
+}
+
+void BulletWorld::Leave(btCollisionObject& o, btBroadphaseProxy*& parked) {
+    Release(parked);  // an object has one proxy at most; a stale one would never be revived
+    parked = broadphase_->Leave(*world_, o);
+}
+
+void BulletWorld::Release(btBroadphaseProxy*& parked) {
+    broadphase_->Release(parked, dispatcher_.get());
+}
+
+PhysicsWorld::Counts BulletWorld::counts() const {
+    PhysicsWorld::Counts c;
+    c.objects = world_->getNumCollisionObjects();
+    c.proxies = broadphase_->proxyCount();
+    c.parked = broadphase_->parkedCount();
+    c.pairs = broadphase_->getOverlappingPairCache()->getNumOverlappingPairs();
+    c.manifolds = dispatcher_->getNumManifolds();
+    return c;
 }
 
 // ---- lookups ----

@@ -3,9 +3,14 @@
 // code sees RigidBody, the colliders, CharacterJoint and Physics, never a Bullet type.
 //
 // Ownership: the world owns every Bullet object. Components own nothing of Bullet; they hold
-// the slot of their record here. Records are created when a component registers and freed when
-// it unregisters; a slot is reused later with a new serial, and serials are never reused, so a
-// pair key or an event never names a stale collider.
+// the slot of their record here. A record, with its Bullet objects, lives as long as its
+// component: from registration (a collider's first enabling, a body's attachment) until the
+// component is destroyed or the scene unloads. A collider that is disabled, or whose object is
+// deactivated, is parked: out of the world, its shape, collision object and broadphase proxy
+// kept, so that pooled objects come back without allocating. Bodies of inactive objects are
+// kept the same way. A slot is reused later with a new serial, a collider coming back from the
+// park takes a new serial too, and serials are never reused, so a pair key never names a stale
+// collider and contacts are ordered as if the collider had registered anew.
 //
 // Timing: structural changes (a collider enabled, a body added, a kinematic switch, a layer
 // change) are noted when they happen and applied by Sync(), which runs before every fixed step
@@ -13,6 +18,8 @@
 // because the component's memory goes away right after.
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/physics/parking_broadphase.h"
+#include "platform/physics/physics_world.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -73,6 +80,7 @@ struct ShapeParams {
 struct ColliderEntry {
     Collider* collider = nullptr;  // null: free slot
     uint32_t serial = 0;
+    bool parked = false;       // the component is disabled or its object inactive: not synced
     bool filed = false;        // present in Bullet (alone or as a part of its body)
     bool needsResolve = true;  // attached body, trigger flag or layer may have changed
     int32_t body = -1;         // slot of the attached body, -1 for a static or free collider
@@ -86,6 +94,7 @@ struct ColliderEntry {
     btTransform local = btTransform::getIdentity();  // pose in the body's object frame
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // triggers and static solids only
+    btBroadphaseProxy* proxy = nullptr;  // the object's proxy, parked while it is out of the world
     bool standalone() const { return object && object->getBroadphaseHandle(); }
 };
 
@@ -93,8 +102,9 @@ struct BodyEntry {
     RigidBody* body = nullptr;  // null: free slot
     uint32_t serial = 0;
     std::unique_ptr<btRigidBody> rb;
-    std::unique_ptr<btCompoundShape> compound;
-    std::vector<int32_t> solids;                     // collider slots, in compound child order
+    btBroadphaseProxy* proxy = nullptr;         // rb's proxy, parked while rb is out of the world
+    std::unique_ptr<btCompoundShape> compound;  // kept for reuse while the body lives
+    std::vector<int32_t> solids;                // collider slots, in compound child order
     btTransform frame = btTransform::getIdentity();  // Bullet body frame in the object frame
     bool inWorld = false;
     bool shapeDirty = true;
@@ -172,7 +182,12 @@ public:
 
     // ---- registration (bullet_world.cpp) ----
     int32_t AddCollider(Collider& c);
-    /// `dying`: the component goes away now; its exits are delivered at once.
+    /// The collider stops taking part (disabled, its object deactivated); its overlaps end
+    /// with exits queued for the next delivery. Its record and Bullet objects are kept.
+    void ParkCollider(int32_t slot);
+    /// A parked collider takes part again from the next sync, under a new serial.
+    void UnparkCollider(int32_t slot);
+    /// Frees the record. `dying`: the component goes away now; its exits are delivered at once.
     void RemoveCollider(int32_t slot, bool dying);
     /// Delivers at once the queued events that name `dying`, a collider about to be deleted.
     void DeliverPendingFor(const Collider& dying);
@@ -187,11 +202,19 @@ public:
     /// The collider slot behind a collision object (and a compound child index), or -1.
     int32_t ColliderSlotOf(const btCollisionObject* o, int childIndex) const;
 
+    /// Sizes of the Bullet world (PhysicsWorld::counts).
+    PhysicsWorld::Counts counts() const;
+
 private:
     // registration helpers
     void MarkSubtreeColliders(SceneObject& root);
     void RemoveJointsOf(int32_t bodySlot, bool destroy);
     void DestroyConstraint(JointEntry& j);
+
+    // Bullet world membership; an object that leaves keeps its proxy parked in `parked`.
+    void Enter(btCollisionObject& o, btBroadphaseProxy*& parked, int group, int mask);
+    void Leave(btCollisionObject& o, btBroadphaseProxy*& parked);
+    void Release(btBroadphaseProxy*& parked);
 
     // sync helpers
     void SyncCollider(int32_t slot, bool forStep);
@@ -219,7 +242,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<ParkingBroadphase> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;

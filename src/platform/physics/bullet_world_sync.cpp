@@ -80,7 +80,8 @@ btTransform BulletWorld::RelativePose(const Collider& c, const SceneObject& body
 
 void BulletWorld::Sync(bool forStep) {
     for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliders_[i].collider) SyncCollider(static_cast<int32_t>(i), forStep);
+        if (colliders_[i].collider && !colliders_[i].parked)
+            SyncCollider(static_cast<int32_t>(i), forStep);
     if (filtersDirty_) RefreshFilters();
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (bodies_[i].body) SyncBody(static_cast<int32_t>(i), forStep);
@@ -128,18 +129,24 @@ void BulletWorld::File(int32_t slot) {
     ColliderEntry& e = colliders_[slot];
     Collider& c = *e.collider;
     const Transform& t = c.transform();
-    c.ReadShape(e.params);
+    ShapeParams params;
+    c.ReadShape(params);
+    const vec3 scale = t.lossyScale();
+    // The shape is kept while it fits: a collider coming back from the park, or refiled for its
+    // layer, trigger flag or body, reuses it.
+    if (e.shape && !(params == e.params && scale == e.scale))
+        retiredShapes_.push_back(std::move(e.shape));  // a body's shape may still hold it
+    if (!e.shape) e.shape = BuildShape(params, scale);
+    e.params = params;
+    e.scale = scale;
     e.trigger = c.isTrigger();
     e.layer = ClampLayer(c.sceneObject().layer());
     e.parent = t.parent();
-    e.scale = t.lossyScale();
     e.seenVersion = t.version();
     e.needsResolve = false;
     RigidBody* rb = c.attachedRigidbody();
     e.body = rb && rb->world_ == this ? rb->physicsSlot_ : -1;
     e.bodySerial = e.body >= 0 ? bodies_[e.body].serial : 0;
-    if (e.shape) retiredShapes_.push_back(std::move(e.shape));
-    e.shape = BuildShape(e.params, e.scale);
     if (e.trigger || e.body < 0) {
         if (!e.object) e.object = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *e.object;
@@ -158,8 +165,9 @@ void BulletWorld::File(int32_t slot) {
         btTransform pose = ColliderWorldPose(c);
         o.setWorldTransform(pose);
         o.setInterpolationWorldTransform(pose);
-        world_->addCollisionObject(&o, LayerBit(e.layer), static_cast<int>(layerMatrix_[e.layer]));
+        Enter(o, e.proxy, LayerBit(e.layer), static_cast<int>(layerMatrix_[e.layer]));
     } else {
+        Release(e.proxy);  // its own object stays out of the world while it is a body part
         bodies_[e.body].solids.push_back(slot);
         bodies_[e.body].shapeDirty = true;
     }
@@ -170,7 +178,7 @@ void BulletWorld::Unfile(int32_t slot) {
     ColliderEntry& e = colliders_[slot];
     if (!e.filed) return;
     if (e.standalone()) {
-        world_->removeCollisionObject(e.object.get());
+        Leave(*e.object, e.proxy);
     } else if (e.body >= 0) {
         BodyEntry& b = bodies_[e.body];
         b.solids.erase(std::remove(b.solids.begin(), b.solids.end(), slot), b.solids.end());
@@ -183,9 +191,8 @@ void BulletWorld::RefreshFilters() {
     filtersDirty_ = false;
     for (ColliderEntry& e : colliders_) {
         if (!e.collider || !e.standalone()) continue;
-        world_->removeCollisionObject(e.object.get());
-        world_->addCollisionObject(e.object.get(), LayerBit(e.layer),
-                                   static_cast<int>(layerMatrix_[e.layer]));
+        Leave(*e.object, e.proxy);
+        Enter(*e.object, e.proxy, LayerBit(e.layer), static_cast<int>(layerMatrix_[e.layer]));
     }
     for (BodyEntry& b : bodies_)
         if (b.body) b.shapeDirty = true;
@@ -195,7 +202,7 @@ void BulletWorld::RefreshFilters() {
 
 void BulletWorld::RemoveBodyFromWorld(BodyEntry& b) {
     RemoveJointsOf(static_cast<int32_t>(&b - bodies_.data()), false);
-    world_->removeRigidBody(b.rb.get());
+    Leave(*b.rb, b.proxy);
     b.inWorld = false;
     b.wasActive = false;
     writeOrderDirty_ = true;
@@ -213,7 +220,7 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
     }
     bool reAdd = !b.inWorld || b.shapeDirty || r.isKinematic() != b.kinematic;
     if (reAdd && b.inWorld) {
-        world_->removeRigidBody(&rb);  // constraints stay: the body is back before the step
+        Leave(rb, b.proxy);  // constraints stay: the body is back before the step
         b.inWorld = false;
     }
     if (b.shapeDirty) RebuildBodyShape(b);
@@ -230,7 +237,7 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
         btTransform pose = ObjectPose(o) * b.frame;
         rb.setWorldTransform(pose);
         rb.setInterpolationWorldTransform(pose);
-        world_->addRigidBody(&rb, b.group, b.mask);
+        Enter(rb, b.proxy, b.group, b.mask);
         b.inWorld = true;
         b.seenVersion = o.transform().version();
         writeOrderDirty_ = true;
@@ -258,7 +265,11 @@ void BulletWorld::RebuildBodyShape(BodyEntry& b) {
     const SceneObject& o = b.body->sceneObject();
     std::sort(b.solids.begin(), b.solids.end(),
               [this](int32_t x, int32_t y) { return colliders_[x].serial < colliders_[y].serial; });
-    if (b.compound) retiredShapes_.push_back(std::move(b.compound));
+    // The compound is rebuilt in place: the body is out of the world here, so no contact holds
+    // its children, and a kept compound holds no pointer to a part that may go.
+    if (b.compound)
+        for (int i = b.compound->getNumChildShapes(); i > 0; --i)
+            b.compound->removeChildShapeByIndex(i - 1);
     int group = 0, mask = 0;
     btVector3 centroid(0, 0, 0);
     for (int32_t s : b.solids) {
@@ -278,10 +289,11 @@ void BulletWorld::RebuildBodyShape(BodyEntry& b) {
     } else {
         centroid /= static_cast<btScalar>(n);
         b.frame = btTransform(btQuaternion::getIdentity(), centroid);
-        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(n));
+        if (!b.compound) b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(n));
         btTransform toFrame = b.frame.inverse();
         for (int32_t s : b.solids)
             b.compound->addChildShape(toFrame * colliders_[s].local, colliders_[s].shape.get());
+        b.compound->recalculateLocalAabb();  // additions only ever grow the bounds
         b.rb->setCollisionShape(b.compound.get());
     }
     b.group = n ? group : 0;

@@ -21,15 +21,22 @@ RigidBody* Collider::attachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-    if (physicsSlot_ >= 0) return;
+    if (physicsSlot_ >= 0) {
+        world_->UnparkCollider(physicsSlot_);
+        return;
+    }
     world_ = physics_detail::BulletWorld::Current();
     if (world_) world_->AddCollider(*this);
 }
 
+// Disabled for a while, the collider keeps its record and Bullet objects (pooled objects come
+// back without allocating); on its way to destruction it lets them go at once.
 void Collider::OnDisable() {
-    if (physicsSlot_ >= 0)
-        world_->RemoveCollider(physicsSlot_,
-                               destroyQueued() || physics_detail::Dying(sceneObject()));
+    if (physicsSlot_ < 0) return;
+    if (destroyQueued() || physics_detail::Dying(sceneObject()))
+        world_->RemoveCollider(physicsSlot_, true);
+    else
+        world_->ParkCollider(physicsSlot_);
 }
 
 void Collider::OnDetached() {

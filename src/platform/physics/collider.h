@@ -43,7 +43,8 @@ public:
 
     /// Registration with the physics world (taking part from the next fixed step or query).
     void OnEnable() override;
-    /// Unregistration; its overlaps end with exit events.
+    /// Leaves the simulation; its overlaps end with exit events. Its Bullet objects are kept
+    /// for its return until the component is destroyed.
     void OnDisable() override;
 
 protected:

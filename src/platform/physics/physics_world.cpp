@@ -15,6 +15,10 @@ void PhysicsWorld::DispatchContacts() {
     bullet_->DispatchContacts();
 }
 
+PhysicsWorld::Counts PhysicsWorld::counts() const {
+    return bullet_->counts();
+}
+
 void PhysicsWorld::OnSceneUnloading() {
     bullet_->SetUnloading(true);
 }

@@ -26,6 +26,18 @@ public:
     void OnSceneUnloading();
     void OnSceneUnloaded();
 
+    /// Sizes of the Bullet world, for tests and benchmarks that check that nothing grows.
+    struct Counts {
+        int objects = 0;    // collision objects and bodies in the world
+        int proxies = 0;    // broadphase proxies, parked ones included
+        int parked = 0;     // proxies kept for objects out of the world
+        int pairs = 0;      // overlapping broadphase pairs
+        int manifolds = 0;  // contact manifolds
+        friend bool operator==(const Counts&, const Counts&) = default;
+    };
+    /// The sizes as they are now.
+    Counts counts() const;
+
     physics_detail::BulletWorld& bullet() { return *bullet_; }
 
 private:

@@ -1,0 +1,24 @@
+#include "app/sim/attempt_report.h"
+
+#include <fmt/format.h>
+
+namespace app::sim {
+
+std::string FormatReport(const AttemptReport& r, ReportFormat format) {
+    const char* result = r.won ? "won" : "lost";
+    if (format == ReportFormat::Json)
+        return fmt::format(
+            R"({{"attempt":{},"level":{},"result":"{}","seconds":{:.2f},"boxes":{},"kills":{},)"
+            R"("waveSize":{},"coins":{},"coinsEarned":{},"meleeDamage":{},"evolutionLevel":{},)"
+            R"("upgradesBought":{},"timedOut":{}}})",
+            r.attempt, r.level, result, r.seconds, r.boxes, r.kills, r.waveSize, r.coins,
+            r.coinsEarned, r.meleeDamage, r.evolutionLevel, r.upgradesBought,
+            r.timedOut ? "true" : "false");
+    return fmt::format(
+        "attempt {:>3}  level {:>3}  {:<4}  {:6.1f} s  boxes {:>2}  kills {:>3}/{:<3}  coins {:>6} "
+        "({:+})  melee {:>4}  evolution {}  upgrades {}{}",
+        r.attempt, r.level, result, r.seconds, r.boxes, r.kills, r.waveSize, r.coins, r.coinsEarned,
+        r.meleeDamage, r.evolutionLevel, r.upgradesBought, r.timedOut ? "  (timed out)" : "");
+}
+
+}  // namespace app::sim

@@ -1,0 +1,33 @@
+#pragma once
+// One line of the runner's report: how an attempt went.
+#include <cstdint>
+#include <string>
+
+namespace app::sim {
+
+struct AttemptReport {
+    int attempt = 0;
+    /// The level number shown on screen when the attempt began.
+    int level = 0;
+    bool won = false;
+    /// Game seconds from the tap to start to the result panel.
+    float seconds = 0;
+    int boxes = 0;
+    int kills = 0;
+    int waveSize = 0;
+    /// The coin balance when the result panel showed, and what the attempt earned.
+    int64_t coins = 0;
+    int64_t coinsEarned = 0;
+    float meleeDamage = 0;
+    int evolutionLevel = 0;
+    int upgradesBought = 0;
+    /// The attempt ran out of time without a result (it counts as lost).
+    bool timedOut = false;
+};
+
+enum class ReportFormat { Text, Json };
+
+/// The attempt as one line (no line break).
+std::string FormatReport(const AttemptReport& report, ReportFormat format);
+
+}  // namespace app::sim

@@ -1,0 +1,154 @@
+#include "app/sim/headless_runner.h"
+
+#include "content/arena_layout.h"
+#include "content/game.h"
+#include "economy/currency/currencies_handler.h"
+#include "player/char_controller.h"
+#include "weapons/evolve_manager.h"
+
+using namespace platform;
+
+namespace app::sim {
+
+namespace {
+
+int64_t CoinBalance() {
+    CurrenciesHandler* wallet = CurrenciesHandler::GetInstance();
+    return wallet ? wallet->GetAmount(CurrencyTypes::Coins) : 0;
+}
+
+/// Inside the walls and on the floor (a little slack for a body pressed against a wall).
+bool InsideArena(vec3 p) {
+    namespace L = content::layout;
+    return p.y > -2 && std::abs(p.x) < L::kHalfLength + 0.5f &&
+           std::abs(p.z) < L::kHalfWidth + 0.5f;
+}
+
+}  // namespace
+
+HeadlessRunner::HeadlessRunner(Engine& engine, Options options)
+    : engine_(engine), options_(options), view_(engine), bot_(engine, view_, options.bot) {}
+
+void HeadlessRunner::LoadLevel() {
+    if (!engine_.hasScene() || engine_.scene().buildIndex() != content::kLevelSceneIndex)
+        engine_.LoadSceneNow(content::kLevelSceneIndex);
+}
+
+void HeadlessRunner::Step() {
+    bot_.Tick();
+    engine_.Step(kFrame);
+}
+
+void HeadlessRunner::Announce(Moment moment, int attempt) {
+    const unsigned bit = 1u << static_cast<unsigned>(moment);
+    if (announced_ & bit) return;
+    announced_ |= bit;
+    if (hook_) hook_(moment, attempt);
+}
+
+AttemptReport HeadlessRunner::PlayToResult(int number) {
+    LoadLevel();
+    announced_ = 0;
+    AttemptReport report;
+    report.attempt = number;
+    const int64_t coinsAtStart = CoinBalance();
+    const int upgradesAtStart = bot_.upgradesBought();
+
+    const double start = Time::timeAsDouble();
+    double tapAt = -1, lootEndAt = -1, combatAt = -1, resultAt = -1;
+    int boxesAtTap = 0;
+    bool wasLoot = false, fellOut = false;
+    while (true) {
+        Step();
+        const double now = Time::timeAsDouble();
+        if (!view_.Refresh()) continue;
+        // The level number is on screen from the level's first frame on.
+        if (report.level == 0) report.level = view_.ShownLevel().value_or(0);
+        if (Transform* c = view_.character(); c && !fellOut && !InsideArena(c->position())) {
+            fellOut = true;
+            Log::Error("sim: attempt {}: the character left the arena at ({}, {}, {})", number,
+                       c->position().x, c->position().y, c->position().z);
+        }
+        if (view_.tapToStartShown()) {
+            if (now - start > 2.2) Announce(Moment::TapToStart, number);
+        } else if (tapAt < 0) {
+            tapAt = now;
+            boxesAtTap = view_.BoxCount();
+        }
+        if (view_.lootPhaseShown()) {
+            wasLoot = true;
+            if (tapAt >= 0 && now - tapAt > 10) Announce(Moment::Loot, number);
+        } else if (wasLoot && lootEndAt < 0) {
+            // The boxes sink from here on: count what is left before they go.
+            lootEndAt = now;
+            report.boxes = boxesAtTap - view_.BoxCount();
+        }
+        if (view_.combatShown()) {
+            if (combatAt < 0) combatAt = now;
+            if (now - combatAt > 2.5) Announce(Moment::Combat, number);
+        }
+        if (view_.completeShown() || view_.failShown()) {
+            if (resultAt < 0) {
+                resultAt = now;
+                report.won = view_.completeShown();
+                report.seconds = static_cast<float>(now - (tapAt >= 0 ? tapAt : start));
+            }
+            if (now - resultAt > 0.85) {
+                Announce(Moment::Result, number);
+                break;
+            }
+        }
+        if (now - start > options_.attemptTimeout) {
+            report.timedOut = true;
+            report.seconds = static_cast<float>(now - (tapAt >= 0 ? tapAt : start));
+            Log::Warning("sim: attempt {} gave no result in {} s; it counts as lost", number,
+                         options_.attemptTimeout);
+            break;
+        }
+    }
+    if (auto wave = view_.WaveCounter()) {
+        report.kills = wave->second - wave->first;
+        report.waveSize = wave->second;
+    }
+    report.coins = CoinBalance();
+    report.coinsEarned = report.coins - coinsAtStart;
+    if (CharController* c = CharController::charController.get())
+        report.meleeDamage = c->meleeDamage;
+    if (EvolveManager* e = EvolveManager::instance.get()) report.evolutionLevel = e->level;
+    report.upgradesBought = bot_.upgradesBought() - upgradesAtStart;
+    return report;
+}
+
+bool HeadlessRunner::LeaveResult() {
+    const bool hadResult = view_.completeShown() || view_.failShown();
+    const uint64_t serial = view_.sceneSerial();
+    const double start = Time::unscaledTimeAsDouble();
+    // The scene is replaced by the reload: the view then reports a new scene.
+    while (Time::unscaledTimeAsDouble() - start < 30) {
+        Step();
+        if (view_.Refresh() && view_.sceneSerial() != serial) {
+            // The new scene's first frame: its controllers start and load the game data, so a
+            // quit from here on saves what they loaded.
+            Step();
+            return true;
+        }
+    }
+    if (!hadResult) {
+        // Nothing to leave (an attempt that timed out): the harness reloads the level itself.
+        engine_.LoadSceneNow(content::kLevelSceneIndex);
+        return view_.Refresh();
+    }
+    Log::Warning("sim: the result panel was not left in time");
+    return false;
+}
+
+AttemptReport HeadlessRunner::PlayAttempt(int number) {
+    AttemptReport report = PlayToResult(number);
+    if (report.timedOut)
+        engine_.LoadSceneNow(content::kLevelSceneIndex);
+    else
+        LeaveResult();
+    return report;
+}
+
+}  // namespace app::sim

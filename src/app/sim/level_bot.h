@@ -1,0 +1,73 @@
+#pragma once
+// The bot that plays a level through the player's input only: the joystick direction and
+// presses on widgets (at the widget's centre on screen, after checking that a press there
+// reaches it). Before the tap it buys the upgrades it can afford, in the loot phase it runs to
+// the nearest box and stands while the character swings, in combat it keeps its distance from
+// the nearest enemy and strafes around it, and on a result panel it presses continue or retry.
+// Once per attempt, a second into the loot phase, it opens the pause panel and resumes.
+#include "app/sim/level_view.h"
+#include "platform/core.h"
+
+#include <cstdint>
+
+namespace app::sim {
+
+class LevelBot {
+public:
+    enum class Style {
+        Play,  ///< plays to win
+        Idle,  ///< taps to start and then never touches the stick
+    };
+
+    struct Settings {
+        Style style = Style::Play;
+        /// Buy upgrades before the tap (whatever the style).
+        bool buyUpgrades = true;
+        /// Press continue or retry on a result panel (the box-unlock panel is always closed).
+        bool leaveResults = true;
+        /// Seconds to look at a fresh level before the first press.
+        float settleSeconds = 2.5f;
+        /// Seconds a result panel is watched before it is left.
+        float resultSeconds = 1.f;
+    };
+
+    LevelBot(platform::Engine& engine, LevelView& view, Settings settings);
+
+    /// Looks at the screen and fills the input for the coming frame.
+    void Tick();
+    /// Upgrade presses that went through (the button was shown, reachable and interactable).
+    int upgradesBought() const { return upgradesBought_; }
+
+private:
+    void Press(platform::Component& widget);
+    bool TryPress(platform::Component* widget);
+    platform::vec2 LootStick(platform::Transform& character);
+    platform::vec2 CombatStick(platform::Transform& character);
+    /// Pauses and resumes once per attempt; true while it holds the bot's turn.
+    bool PauseOnce();
+    /// Turns a wanted world-space heading into the stick of the loot-phase controls.
+    static platform::vec2 LootStickFor(platform::vec3 heading);
+
+    platform::Engine& engine_;
+    LevelView& view_;
+    Settings settings_;
+    uint64_t sceneSerial_ = 0;
+    bool pressing_ = false;
+    int cooldownFrames_ = 0;
+    float sceneTime_ = 0;
+    float resultTime_ = 0;
+    int upgradesBought_ = 0;
+    // The pause of the attempt: 0 before it, 1 paused, 2 resumed.
+    int pauseStep_ = 0;
+    float lootSeconds_ = 0;
+    // Getting unstuck: progress toward the chosen box is checked every half second.
+    platform::vec3 lastPosition_{0};
+    float progressClock_ = 0;
+    float sidestepTime_ = 0;
+    float sidestepSign_ = 1;
+    float strafeSign_ = 1;
+    float strafeClock_ = 0;
+    uint32_t rng_ = 0x9e3779b9u;
+};
+
+}  // namespace app::sim

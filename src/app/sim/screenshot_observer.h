@@ -1,0 +1,36 @@
+#pragma once
+// PNG screenshots of the moments of an attempt. The desktop front end provides them in window
+// builds (it registers a maker at start-up); without one, asking for screenshots is refused.
+#include "app/sim/headless_runner.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace app::sim {
+
+class ScreenshotObserver {
+public:
+    using Maker = std::function<std::unique_ptr<ScreenshotObserver>(platform::Engine&,
+                                                                    const std::string& folder)>;
+
+    /// Installs the maker of the window build (one per process).
+    static void SetMaker(Maker maker);
+    /// An observer drawing `engine` into PNGs in `folder`, or none (logged) when the build has
+    /// no window or none opens.
+    static std::unique_ptr<ScreenshotObserver> Open(platform::Engine& engine,
+                                                    const std::string& folder);
+
+    virtual ~ScreenshotObserver() = default;
+    /// Draws the current frame and writes it as "<attempt>-<moment>.png".
+    virtual void Capture(HeadlessRunner::Moment moment, int attempt) = 0;
+
+    /// "tap-to-start", "loot", "combat", "result".
+    static const char* MomentName(HeadlessRunner::Moment moment);
+};
+
+}  // namespace app::sim

@@ -1,0 +1,36 @@
+#pragma once
+// The command line of `lootwave sim`.
+#include "app/sim/attempt_report.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app::sim {
+
+struct SimOptions {
+    int attempts = 1;
+    uint64_t seed = 1;
+    /// Empty: the default data folder.
+    std::string dataDir;
+    ReportFormat report = ReportFormat::Text;
+    /// Where PNG screenshots of the first attempt go (window builds only); empty for none.
+    std::string screenshotDir;
+};
+
+struct SimOptionsResult {
+    std::optional<SimOptions> options;
+    std::string error;
+};
+
+/// Parses the arguments after "sim": --attempts N, --seed S, --data-dir D,
+/// --report text|json, --screenshots DIR.
+SimOptionsResult ParseSimOptions(const std::vector<std::string>& args);
+
+/// The data folder: `fromArgs` if given, else $LOOTWAVE_DATA_DIR, else
+/// $XDG_DATA_HOME/lootwave, else ~/.local/share/lootwave. Created when missing; a failure is
+/// logged and the folder is still returned (preferences then stay in memory).
+std::string ResolveDataFolder(const std::string& fromArgs);
+
+}  // namespace app::sim

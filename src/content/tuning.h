@@ -1,0 +1,112 @@
+#pragma once
+// Every number a designer tunes, one section per topic. The builders read these values and the
+// game classes receive them as authored fields; nothing else in the game invents a tuning value.
+//
+// Difficulty: level 1 is a short wave of weak enemies; each level adds enemies (the list below)
+// and three points of life per enemy (the enemy's own rule). Box sets unlock at levels 1, 2, 3
+// and 5, so the loot, and with it the melee damage the character brings into the wave, grows
+// too. Past the end of the wave list the spawner sends its full wave of 100.
+#include "platform/math.h"
+
+#include <array>
+#include <cstdint>
+
+namespace content::tuning {
+
+using platform::vec3;
+
+// ---- the level ----
+namespace level {
+/// Wave size by level number (entry 0 is level 1).
+inline constexpr std::array<int, 15> kEnemyCountByLevel = {3,  5,  7,  9,  11, 13, 15, 18,
+                                                           21, 24, 28, 32, 36, 42, 50};
+/// Coins added to every kill on top of the level number.
+inline constexpr int64_t kIncomeCount = 2;
+/// The prize shown (and flown, carrying nothing) on the level-complete panel.
+inline constexpr int kLevelEndPrizeMoney = 50;
+inline constexpr int kMaxLevelPrizeIconCount = 10;
+}  // namespace level
+
+// ---- the character ----
+namespace character {
+inline constexpr float kSpeed = 6.5f;
+/// Degrees per second × 2 (the controller turns by half of it per second).
+inline constexpr float kRotationSpeed = 1080;
+inline constexpr float kMeleeAttackRadius = 2.4f;
+inline constexpr float kLife = 12;
+/// The target volume around the character (full size, centred 1.5 above its feet).
+inline constexpr vec3 kTargetVolume{7.f, 3.f, 7.f};
+}  // namespace character
+
+// ---- the enemy ----
+namespace enemy {
+/// Base life before the level bonus.
+inline constexpr float kLife = 4;
+inline constexpr float kNavSpeed = 3.2f;
+inline constexpr float kNavAcceleration = 14;
+inline constexpr float kNavStoppingDistance = 1.3f;
+/// One swing: its length sets the attack rate, the event lands the blow.
+inline constexpr float kAttackSeconds = 1.1f;
+inline constexpr float kAttackEventAt = 0.55f;
+}  // namespace enemy
+
+// ---- loot boxes ----
+namespace boxes {
+inline constexpr float kCrateLife = 3;
+inline constexpr float kMetalLife = 10;
+inline constexpr float kEmeraldLife = 22;
+/// Speed of the trailing life bar, in life per second.
+inline constexpr float kBarLerpSpeed = 6;
+}  // namespace boxes
+
+// ---- loot tables ----
+namespace loot {
+/// What a box can release; a box draws one entry of its table uniformly, so repeats set the odds.
+enum class Pickup { Experience, Pistol, Blaster, Rifle };
+inline constexpr std::array<Pickup, 7> kCrate = {
+    Pickup::Experience, Pickup::Experience, Pickup::Experience, Pickup::Experience,
+    Pickup::Experience, Pickup::Experience, Pickup::Pistol};
+inline constexpr std::array<Pickup, 5> kMetalBox = {
+    Pickup::Experience, Pickup::Experience, Pickup::Experience, Pickup::Blaster, Pickup::Pistol};
+inline constexpr std::array<Pickup, 4> kEmeraldBox = {Pickup::Experience, Pickup::Experience,
+                                                      Pickup::Rifle, Pickup::Blaster};
+}  // namespace loot
+
+// ---- guns ----
+namespace guns {
+struct GunStats {
+    const char* name;
+    float fireRate;     ///< seconds between shots
+    float damage;       ///< per bullet
+    int bulletCount;    ///< shots of a freshly collected gun
+    int refill;         ///< shots a second pickup of the same gun adds
+    float power;        ///< roster rank: the strongest is used first
+    float range;        ///< largest distance to the target at which it fires
+    float bulletSpeed;  ///< units per second
+};
+inline constexpr GunStats kPistol{"Pistol", 0.45f, 4, 14, 6, 1, 11, 28};
+inline constexpr GunStats kBlaster{"Blaster", 0.14f, 3, 36, 14, 2, 9.5f, 32};
+inline constexpr GunStats kRifle{"Rifle", 0.7f, 13, 10, 5, 3, 16, 40};
+/// Seconds a bullet that hits nothing flies before it is removed.
+inline constexpr float kBulletLifetime = 1.2f;
+}  // namespace guns
+
+// ---- weapon evolution ----
+namespace evolution {
+/// Total experience at which each evolution level ends. Entry 0 matches the game-data file's
+/// default threshold; the last level never ends, so every reachable level has a weapon.
+inline constexpr std::array<float, 8> kRequiredExperienceByLevel = {10, 22, 36,  52,
+                                                                    72, 96, 125, 100000};
+/// Experience units per second at which the evolution bar glides.
+inline constexpr float kBarLerpSpeed = 8;
+}  // namespace evolution
+
+// ---- in-run upgrades ----
+namespace upgrades {
+/// Price growth per purchase, in percent.
+inline constexpr float kFireRateCostIncrease = 25;
+inline constexpr float kMeleeDamageCostIncrease = 30;
+inline constexpr float kIncomeCostIncrease = 20;
+}  // namespace upgrades
+
+}  // namespace content::tuning

@@ -1,0 +1,60 @@
+#pragma once
+// A headless world with the real game registered and the bot's runner on it: scenario tests
+// play whole attempts of the real level scene through the player's input.
+#include "app/sim/headless_runner.h"
+#include "content/game.h"
+#include "economy/currency/currencies_handler.h"
+#include "persistence/save_load_manager.h"
+#include "support/test_world.h"
+
+#include <gtest/gtest.h>
+
+namespace scenario {
+
+using namespace platform;
+using app::sim::AttemptReport;
+using app::sim::HeadlessRunner;
+using app::sim::LevelBot;
+
+inline EngineConfig Seeded(uint64_t seed) {
+    EngineConfig config;
+    config.seed = seed;
+    return config;
+}
+
+class ScenarioWorld {
+public:
+    explicit ScenarioWorld(LevelBot::Settings bot = {}, uint64_t seed = 1)
+        : world(Seeded(seed)), runner(world.engine(), Options(bot)) {
+        content::RegisterGame(world.engine());
+    }
+
+    static HeadlessRunner::Options Options(LevelBot::Settings bot) {
+        HeadlessRunner::Options o;
+        o.bot = bot;
+        return o;
+    }
+
+    /// A balance stored before the level opens, as if earned in earlier sessions (the world's
+    /// engine holds the preference store, so this comes after the world is made).
+    static void GiveCoins(int64_t amount) { SaveLoadManager::SetCurrency("Coins", amount); }
+    static int64_t Coins() {
+        CurrenciesHandler* wallet = CurrenciesHandler::GetInstance();
+        return wallet ? wallet->GetAmount(CurrencyTypes::Coins) : -1;
+    }
+
+    /// Steps with the bot until `done` holds; false after `seconds` of game time.
+    bool StepUntil(const std::function<bool()>& done, float seconds) {
+        const double end = Time::timeAsDouble() + seconds;
+        while (!done()) {
+            if (Time::timeAsDouble() > end) return false;
+            runner.Step();
+        }
+        return true;
+    }
+
+    testing_support::TestWorld world;
+    HeadlessRunner runner;
+};
+
+}  // namespace scenario
