@@ -9,7 +9,9 @@ std::atomic<uint64_t> g_allocs{0};
 }
 
 namespace bench_support {
-uint64_t AllocationCount() { return g_allocs.load(std::memory_order_relaxed); }
+uint64_t AllocationCount() {
+    return g_allocs.load(std::memory_order_relaxed);
+}
 }  // namespace bench_support
 
 void* operator new(std::size_t n) {
@@ -30,7 +32,15 @@ void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

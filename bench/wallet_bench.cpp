@@ -33,7 +33,8 @@ void CoinBurst(benchmark::State& state) {
         burst();
         frames += kFramesPerBurst;
     }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     uint64_t allocs = bench_support::AllocationCount() - before;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
     state.counters["us_per_frame"] = frames ? seconds * 1e6 / frames : 0;

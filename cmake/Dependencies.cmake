@@ -23,18 +23,22 @@ target_link_libraries(lootwave_thirdparty INTERFACE
 target_compile_definitions(lootwave_thirdparty INTERFACE
   GLM_FORCE_LEFT_HANDED GLM_ENABLE_EXPERIMENTAL)
 
-# The desktop front end.
+# The desktop front end. Debian's Dear ImGui library is built against the system stb and leaves
+# its font rasteriser and rectangle packer undefined; the stb library supplies them (and the PNG
+# writer of the screenshots), so it is linked after ImGui.
 if(LOOTWAVE_WINDOW)
   pkg_check_modules(SDL2 IMPORTED_TARGET sdl2 SDL2_mixer epoxy)
+  pkg_check_modules(STB IMPORTED_TARGET stb)
   find_library(IMGUI_LIB imgui)
   find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui)
-  if(SDL2_FOUND AND IMGUI_LIB AND IMGUI_INCLUDE_DIR)
+  if(SDL2_FOUND AND STB_FOUND AND IMGUI_LIB AND IMGUI_INCLUDE_DIR)
     add_library(lootwave_windowlibs INTERFACE)
     add_library(lootwave::window ALIAS lootwave_windowlibs)
-    target_include_directories(lootwave_windowlibs SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR} /usr/include/stb)
-    target_link_libraries(lootwave_windowlibs INTERFACE ${IMGUI_LIB} PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+    target_include_directories(lootwave_windowlibs SYSTEM INTERFACE ${IMGUI_INCLUDE_DIR})
+    target_link_libraries(lootwave_windowlibs INTERFACE
+      ${IMGUI_LIB} PkgConfig::STB PkgConfig::SDL2 ${CMAKE_DL_LIBS})
   else()
-    message(WARNING "SDL2, SDL2_mixer, epoxy or Dear ImGui missing: building without the window")
+    message(WARNING "SDL2, SDL2_mixer, epoxy, stb or Dear ImGui missing: building without the window")
     set(LOOTWAVE_WINDOW OFF CACHE BOOL "" FORCE)
   endif()
 endif()

@@ -164,6 +164,7 @@ void Enemy::Die() {
 
     if (dieFX) Instantiate(dieFX, transform().position(), transform().rotation());
 
+    // A second entry, if there is one: the target volume lists an enemy once per entry.
     if (character) RemoveOne(character->targets, transform());
 
     Destroy(sceneObject(), kRemoveAfterDeath);

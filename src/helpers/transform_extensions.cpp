@@ -8,6 +8,15 @@
 
 namespace Vardo::Helpers {
 
+namespace {
+
+platform::vec3 With(platform::vec3 v, int axis, float value) {
+    v[axis] = value;
+    return v;
+}
+
+}  // namespace
+
 void TransformExtensions::ClearChildren(platform::Transform& transform, int remainingChildCount,
                                         bool fromTop, bool clearImmidiate) {
     const int keep = std::max(remainingChildCount, 0);
@@ -32,51 +41,33 @@ void TransformExtensions::ClearChildren(platform::Transform& transform, int rema
 }
 
 void TransformExtensions::SetPosX(platform::Transform& t, float x) {
-    platform::vec3 p = t.position();
-    p.x = x;
-    t.SetPosition(p);
+    t.SetPosition(With(t.position(), 0, x));
 }
 void TransformExtensions::SetPosY(platform::Transform& t, float y) {
-    platform::vec3 p = t.position();
-    p.y = y;
-    t.SetPosition(p);
+    t.SetPosition(With(t.position(), 1, y));
 }
 void TransformExtensions::SetPosZ(platform::Transform& t, float z) {
-    platform::vec3 p = t.position();
-    p.z = z;
-    t.SetPosition(p);
+    t.SetPosition(With(t.position(), 2, z));
 }
 
 void TransformExtensions::SetLocalPosX(platform::Transform& t, float x) {
-    platform::vec3 p = t.localPosition();
-    p.x = x;
-    t.SetLocalPosition(p);
+    t.SetLocalPosition(With(t.localPosition(), 0, x));
 }
 void TransformExtensions::SetLocalPosY(platform::Transform& t, float y) {
-    platform::vec3 p = t.localPosition();
-    p.y = y;
-    t.SetLocalPosition(p);
+    t.SetLocalPosition(With(t.localPosition(), 1, y));
 }
 void TransformExtensions::SetLocalPosZ(platform::Transform& t, float z) {
-    platform::vec3 p = t.localPosition();
-    p.z = z;
-    t.SetLocalPosition(p);
+    t.SetLocalPosition(With(t.localPosition(), 2, z));
 }
 
 void TransformExtensions::SetScaleX(platform::Transform& t, float x) {
-    platform::vec3 s = t.localScale();
-    s.x = x;
-    t.SetLocalScale(s);
+    t.SetLocalScale(With(t.localScale(), 0, x));
 }
 void TransformExtensions::SetScaleY(platform::Transform& t, float y) {
-    platform::vec3 s = t.localScale();
-    s.y = y;
-    t.SetLocalScale(s);
+    t.SetLocalScale(With(t.localScale(), 1, y));
 }
 void TransformExtensions::SetScaleZ(platform::Transform& t, float z) {
-    platform::vec3 s = t.localScale();
-    s.z = z;
-    t.SetLocalScale(s);
+    t.SetLocalScale(With(t.localScale(), 2, z));
 }
 
 }  // namespace Vardo::Helpers

@@ -6,9 +6,15 @@ namespace platform {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name; }
-bool Component::CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+const std::string& Component::name() const {
+    return object_->name;
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return object_->CompareTag(tag);
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

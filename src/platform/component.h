@@ -4,6 +4,7 @@
 // (overrides must be public: the engine only lists a behaviour for a per-frame call it overrides).
 #include "platform/object.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>

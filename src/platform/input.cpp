@@ -32,7 +32,9 @@ void InputState::ReleasePointer(int b) {
     pointerHeld_[b] = false;
 }
 
-void InputState::SetStick(vec2 d) { stick_ = glm::clamp(d, vec2(-1), vec2(1)); }
+void InputState::SetStick(vec2 d) {
+    stick_ = glm::clamp(d, vec2(-1), vec2(1));
+}
 
 void InputState::SetScreenSize(int w, int h) {
     screenWidth_ = w > 0 ? w : 1;
@@ -46,16 +48,34 @@ void InputState::EndFrame() {
     pointerDelta_ = vec2(0);
 }
 
-static const InputState& In() { return Engine::current().input(); }
+static const InputState& In() {
+    return Engine::current().input();
+}
 
-bool Input::GetKeyDown(Key k) { return In().KeyDown(k); }
-bool Input::GetKey(Key k) { return In().KeyHeld(k); }
-bool Input::GetKeyUp(Key k) { return In().KeyUp(k); }
-bool Input::GetMouseButtonDown(int b) { return In().PointerDown(b); }
-bool Input::GetMouseButton(int b) { return In().PointerHeld(b); }
-bool Input::GetMouseButtonUp(int b) { return In().PointerUp(b); }
-vec2 Input::mousePosition() { return In().pointerPosition(); }
-vec2 Input::stick() { return In().stick(); }
+bool Input::GetKeyDown(Key k) {
+    return In().KeyDown(k);
+}
+bool Input::GetKey(Key k) {
+    return In().KeyHeld(k);
+}
+bool Input::GetKeyUp(Key k) {
+    return In().KeyUp(k);
+}
+bool Input::GetMouseButtonDown(int b) {
+    return In().PointerDown(b);
+}
+bool Input::GetMouseButton(int b) {
+    return In().PointerHeld(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+    return In().PointerUp(b);
+}
+vec2 Input::mousePosition() {
+    return In().pointerPosition();
+}
+vec2 Input::stick() {
+    return In().stick();
+}
 
 float Input::GetAxis(std::string_view axis) {
     if (axis == "Mouse X") return In().pointerDelta().x * 0.1f;
@@ -65,10 +85,18 @@ float Input::GetAxis(std::string_view axis) {
     return 0;
 }
 
-int Screen::width() { return In().screenWidth(); }
-int Screen::height() { return In().screenHeight(); }
+int Screen::width() {
+    return In().screenWidth();
+}
+int Screen::height() {
+    return In().screenHeight();
+}
 
-bool Cursor::visible() { return In().cursorVisible(); }
-void Cursor::SetVisible(bool v) { Engine::current().input().SetCursorVisible(v); }
+bool Cursor::visible() {
+    return In().cursorVisible();
+}
+void Cursor::SetVisible(bool v) {
+    Engine::current().input().SetCursorVisible(v);
+}
 
 }  // namespace platform

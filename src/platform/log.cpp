@@ -17,14 +17,20 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (Capture* c : Captures()) c->lines_.push_back({level, std::string(text)});
     if (g_quiet || level < g_printLevel) return;
     static const char* tags[] = {"info", "warning", "error"};
-    std::fprintf(stderr, "[%s] %.*s\n", tags[static_cast<int>(level)], static_cast<int>(text.size()),
-                 text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", tags[static_cast<int>(level)],
+                 static_cast<int>(text.size()), text.data());
 }
 
-void Log::SetPrintLevel(LogLevel level) { g_printLevel = level; }
-void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+void Log::SetPrintLevel(LogLevel level) {
+    g_printLevel = level;
+}
+void Log::SetQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
-Log::Capture::Capture() { Captures().push_back(this); }
+Log::Capture::Capture() {
+    Captures().push_back(this);
+}
 Log::Capture::~Capture() {
     auto& c = Captures();
     c.erase(std::remove(c.begin(), c.end(), this), c.end());

@@ -69,7 +69,9 @@ quat SlerpUnclamped(const quat& a, const quat& b, float t) {
     return glm::normalize(glm::slerp(a, bb, t));
 }
 
-quat Slerp(const quat& a, const quat& b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+quat Slerp(const quat& a, const quat& b, float t) {
+    return SlerpUnclamped(a, b, Clamp01(t));
+}
 
 quat Lerp(const quat& a, const quat& b, float t) {
     t = Clamp01(t);

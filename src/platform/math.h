@@ -10,11 +10,11 @@
 
 namespace platform {
 
+using glm::mat4;
 using glm::quat;
 using glm::vec2;
 using glm::vec3;
 using glm::vec4;
-using glm::mat4;
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -41,13 +41,21 @@ struct Ray {
 constexpr float kDeg2Rad = 0.017453292519943295f;
 constexpr float kRad2Deg = 57.29577951308232f;
 
-inline quat Identity() { return quat(1, 0, 0, 0); }
+inline quat Identity() {
+    return quat(1, 0, 0, 0);
+}
 /// q·(0,0,1)
-inline vec3 Forward(const quat& q) { return q * vec3(0, 0, 1); }
+inline vec3 Forward(const quat& q) {
+    return q * vec3(0, 0, 1);
+}
 /// q·(1,0,0)
-inline vec3 Right(const quat& q) { return q * vec3(1, 0, 0); }
+inline vec3 Right(const quat& q) {
+    return q * vec3(1, 0, 0);
+}
 /// q·(0,1,0)
-inline vec3 Up(const quat& q) { return q * vec3(0, 1, 0); }
+inline vec3 Up(const quat& q) {
+    return q * vec3(0, 1, 0);
+}
 
 /// Rotation whose z axis is `forward` and whose y axis is as close to `up` as possible
 /// (x = cross(up, forward)). A zero forward gives the identity.
@@ -56,7 +64,9 @@ quat LookRotation(vec3 forward, vec3 up = vec3(0, 1, 0));
 quat FromToRotation(vec3 from, vec3 to);
 /// Euler angles in degrees, applied Z, then X, then Y.
 quat Euler(vec3 degrees);
-inline quat Euler(float x, float y, float z) { return Euler(vec3(x, y, z)); }
+inline quat Euler(float x, float y, float z) {
+    return Euler(vec3(x, y, z));
+}
 /// Inverse of Euler: each angle in [0, 360).
 vec3 EulerAngles(const quat& q);
 /// Rotation of `degrees` about `axis`.
@@ -75,11 +85,21 @@ float MoveTowards(float current, float target, float maxDelta);
 /// Vector normalised, or zero when its length is 1e-5 or less.
 vec3 Normalized(vec3 v);
 vec2 Normalized(vec2 v);
-inline float Distance(vec3 a, vec3 b) { return glm::length(a - b); }
-inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline vec3 Lerp(vec3 a, vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+inline float Distance(vec3 a, vec3 b) {
+    return glm::length(a - b);
+}
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline vec3 Lerp(vec3 a, vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 Color Lerp(Color a, Color b, float t);
 
 /// Translation, rotation, scale as a matrix.

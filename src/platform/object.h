@@ -2,8 +2,8 @@
 // Every scene object and component is an Object with a slot in one registry. A Ref<T> names
 // a slot and its generation; it reads as none once its target has been destroyed, which is
 // the existence test the game relies on. Refs are the only references kept across frames.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -53,8 +53,8 @@ public:
     }
     Ref(T& p) : Ref(&p) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}
 
     /// The target, or nullptr once it has been destroyed.
     T* get() const {

@@ -33,7 +33,9 @@ SceneObject* Place(const Prefab& prefab, Transform* parent, const vec3* pos, con
 }
 }  // namespace
 
-SceneObject* Instantiate(const Prefab& prefab) { return Place(prefab, nullptr, nullptr, nullptr); }
+SceneObject* Instantiate(const Prefab& prefab) {
+    return Place(prefab, nullptr, nullptr, nullptr);
+}
 
 SceneObject* Instantiate(const Prefab& prefab, Transform* parent) {
     return Place(prefab, parent, nullptr, nullptr);

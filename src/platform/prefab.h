@@ -57,7 +57,9 @@ T* Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
 /// Destroys at the end of the frame (or after `delay` seconds of scaled time).
 /// Null targets are ignored.
 void Destroy(Object* target, float delay = 0);
-inline void Destroy(Object& target, float delay = 0) { Destroy(&target, delay); }
+inline void Destroy(Object& target, float delay = 0) {
+    Destroy(&target, delay);
+}
 template <class T>
 void Destroy(const Ref<T>& target, float delay = 0) {
     Destroy(static_cast<Object*>(target.get()), delay);

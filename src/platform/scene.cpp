@@ -2,6 +2,7 @@
 
 #include "platform/assert.h"
 #include "platform/engine.h"
+#include "platform/registry_list.h"
 #include "platform/time.h"
 
 #include <algorithm>
@@ -52,6 +53,13 @@ std::vector<SceneObject*> Scene::GetRootObjects() const {
 
 // ---- registration and the type index ----
 
+int32_t& Scene::UpdateIndex(Behaviour& b) {
+    return b.updateIndex_;
+}
+int32_t& Scene::LateUpdateIndex(Behaviour& b) {
+    return b.lateUpdateIndex_;
+}
+
 void Scene::RegisterComponent(Component& c, Behaviour* b, bool update, bool lateUpdate) {
     std::type_index type = typeid(c);
     auto it = bucketOf_.find(type);
@@ -67,14 +75,8 @@ void Scene::RegisterComponent(Component& c, Behaviour* b, bool update, bool late
     if (b) {
         b->hasUpdate_ = update;
         b->hasLateUpdate_ = lateUpdate;
-        if (update) {
-            b->updateIndex_ = static_cast<int32_t>(updates_.size());
-            updates_.push_back(b);
-        }
-        if (lateUpdate) {
-            b->lateUpdateIndex_ = static_cast<int32_t>(lateUpdates_.size());
-            lateUpdates_.push_back(b);
-        }
+        if (update) detail::OrderedAdd(updates_, *b, UpdateIndex);
+        if (lateUpdate) detail::OrderedAdd(lateUpdates_, *b, LateUpdateIndex);
     }
 }
 
@@ -86,16 +88,8 @@ void Scene::UnregisterComponent(Component& c) {
         if (pos != items.end()) items.erase(pos);
     }
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        if (b->updateIndex_ >= 0) {
-            updates_[b->updateIndex_] = nullptr;
-            b->updateIndex_ = -1;
-            ++updateHoles_;
-        }
-        if (b->lateUpdateIndex_ >= 0) {
-            lateUpdates_[b->lateUpdateIndex_] = nullptr;
-            b->lateUpdateIndex_ = -1;
-            ++updateHoles_;
-        }
+        if (detail::OrderedRemove(updates_, *b, UpdateIndex)) ++updateHoles_;
+        if (detail::OrderedRemove(lateUpdates_, *b, LateUpdateIndex)) ++updateHoles_;
     }
 }
 
@@ -320,17 +314,8 @@ void Scene::FlushDestroyQueue(double scaledTime) {
     destroyQueue_.clear();
 
     if (updateHoles_ > 64 || (updateHoles_ > 0 && updateHoles_ * 4 > updates_.size())) {
-        auto compact = [](std::vector<Behaviour*>& v, bool late) {
-            size_t w = 0;
-            for (size_t r = 0; r < v.size(); ++r) {
-                if (!v[r]) continue;
-                (late ? v[r]->lateUpdateIndex_ : v[r]->updateIndex_) = static_cast<int32_t>(w);
-                v[w++] = v[r];
-            }
-            v.resize(w);
-        };
-        compact(updates_, false);
-        compact(lateUpdates_, true);
+        detail::CompactOrdered(updates_, UpdateIndex);
+        detail::CompactOrdered(lateUpdates_, LateUpdateIndex);
         updateHoles_ = 0;
     }
     if (objectHoles_ > 64 || (objectHoles_ > 0 && objectHoles_ * 4 > objects_.size())) {
@@ -353,7 +338,8 @@ void Scene::Unload() {
     }
     // objects re-parented or created by OnDestroy handlers
     for (size_t i = 0; i < objects_.size(); ++i)
-        if (SceneObject* o = objects_[i].get()) DestroyObjectNow(o->transform().root().sceneObject());
+        if (SceneObject* o = objects_[i].get())
+            DestroyObjectNow(o->transform().root().sceneObject());
     objects_.clear();
     updates_.clear();
     lateUpdates_.clear();

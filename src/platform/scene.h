@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/scene_object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -72,6 +73,8 @@ public:
     void RegisterComponent(Component& c, Behaviour* b, bool update, bool lateUpdate);
 
 private:
+    static int32_t& UpdateIndex(Behaviour& b);
+    static int32_t& LateUpdateIndex(Behaviour& b);
     struct TypeBucket {
         std::type_index type;
         std::vector<Component*> items;

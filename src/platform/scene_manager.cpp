@@ -19,8 +19,14 @@ const SceneList::Builder* SceneList::BuilderOf(int buildIndex) const {
     return it == scenes_.end() ? nullptr : &it->second.build;
 }
 
-void SceneManager::LoadScene(int buildIndex) { Engine::current().RequestSceneLoad(buildIndex); }
-Scene& SceneManager::GetActiveScene() { return Engine::current().scene(); }
-int SceneManager::sceneCountInBuildSettings() { return Engine::current().sceneList().count(); }
+void SceneManager::LoadScene(int buildIndex) {
+    Engine::current().RequestSceneLoad(buildIndex);
+}
+Scene& SceneManager::GetActiveScene() {
+    return Engine::current().scene();
+}
+int SceneManager::sceneCountInBuildSettings() {
+    return Engine::current().sceneList().count();
+}
 
 }  // namespace platform

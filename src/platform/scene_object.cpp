@@ -4,15 +4,19 @@
 
 namespace platform {
 
-SceneObject::SceneObject(Scene& scene, std::string n, bool ui) : name(std::move(n)), scene_(&scene) {
-    std::unique_ptr<Transform> t = ui ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
+SceneObject::SceneObject(Scene& scene, std::string n, bool ui)
+    : name(std::move(n)), scene_(&scene) {
+    std::unique_ptr<Transform> t =
+        ui ? std::make_unique<RectTransform>() : std::make_unique<Transform>();
     transform_ = t.get();
     AttachComponent(std::move(t), nullptr, false, false);
 }
 
 SceneObject::~SceneObject() = default;
 
-RectTransform* SceneObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* SceneObject::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform_);
+}
 
 void SceneObject::SetLayer(int layer) {
     if (layer == layer_) return;

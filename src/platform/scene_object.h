@@ -3,6 +3,7 @@
 #include "platform/tags.h"
 #include "platform/transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>

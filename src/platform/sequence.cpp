@@ -20,7 +20,9 @@ struct FreeBlock {
 };
 FreeBlock* g_free[kClasses] = {};
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kGranule - 1) / kGranule;
+}
 }  // namespace
 
 void* Sequence::promise_type::operator new(std::size_t size) {
@@ -30,7 +32,8 @@ void* Sequence::promise_type::operator new(std::size_t size) {
         g_free[c] = b->next;
         return b;
     }
-    return ::operator new(c * kGranule);
+    const std::size_t blockBytes = c * kGranule;  // a whole block of the size class
+    return ::operator new(blockBytes);
 }
 
 void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept {
@@ -74,13 +77,21 @@ void detail::WaitAwaiter::await_suspend(Sequence::Handle h) {
     p.waitFrame = Time::frameCount();
     p.predicate = std::move(predicate);
     switch (kind) {
-        case WaitKind::Seconds: p.resumeAt = Time::timeAsDouble() + amount; break;
-        case WaitKind::Realtime: p.resumeAt = Time::unscaledTimeAsDouble() + amount; break;
-        default: p.resumeAt = 0; break;
+        case WaitKind::Seconds:
+            p.resumeAt = Time::timeAsDouble() + amount;
+            break;
+        case WaitKind::Realtime:
+            p.resumeAt = Time::unscaledTimeAsDouble() + amount;
+            break;
+        default:
+            p.resumeAt = 0;
+            break;
     }
 }
 
-SequenceScheduler::~SequenceScheduler() { Clear(); }
+SequenceScheduler::~SequenceScheduler() {
+    Clear();
+}
 
 SequenceHandle SequenceScheduler::Start(Behaviour& owner, Sequence seq) {
     Sequence::Handle h = seq.Release();
@@ -148,7 +159,8 @@ void SequenceScheduler::StopOwnedBy(Behaviour& owner) {
 }
 
 void SequenceScheduler::Invoke(Behaviour& owner, std::function<void()> fn, float seconds) {
-    invokes_.push_back({Ref<Behaviour>(&owner), std::move(fn), Time::timeAsDouble() + seconds, false});
+    invokes_.push_back(
+        {Ref<Behaviour>(&owner), std::move(fn), Time::timeAsDouble() + seconds, false});
 }
 
 void SequenceScheduler::CancelInvokes(Behaviour& owner) {
@@ -161,11 +173,16 @@ bool SequenceScheduler::Due(const Sequence::promise_type& p, int64_t frame, doub
     if (frame <= p.waitFrame) return false;  // never in the frame that suspended
     switch (p.wait) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return scaled >= p.resumeAt;
-        case WaitKind::Realtime: return unscaled >= p.resumeAt;
-        case WaitKind::While: return !p.predicate || !p.predicate();
-        case WaitKind::Until: return !p.predicate || p.predicate();
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Seconds:
+            return scaled >= p.resumeAt;
+        case WaitKind::Realtime:
+            return unscaled >= p.resumeAt;
+        case WaitKind::While:
+            return !p.predicate || !p.predicate();
+        case WaitKind::Until:
+            return !p.predicate || p.predicate();
     }
     return true;
 }
@@ -219,8 +236,12 @@ size_t SequenceScheduler::runningCount() const {
 SequenceHandle StartSequence(Behaviour& owner, Sequence seq) {
     return Engine::current().sequences().Start(owner, std::move(seq));
 }
-void StopSequence(SequenceHandle h) { Engine::current().sequences().Stop(h); }
-bool IsSequenceRunning(SequenceHandle h) { return Engine::current().sequences().IsRunning(h); }
+void StopSequence(SequenceHandle h) {
+    Engine::current().sequences().Stop(h);
+}
+bool IsSequenceRunning(SequenceHandle h) {
+    return Engine::current().sequences().IsRunning(h);
+}
 void Invoke(Behaviour& owner, std::function<void()> fn, float seconds) {
     Engine::current().sequences().Invoke(owner, std::move(fn), seconds);
 }

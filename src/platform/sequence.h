@@ -94,7 +94,9 @@ inline detail::WaitAwaiter WaitRealtime(float seconds) {
     return {WaitKind::Realtime, seconds, nullptr};
 }
 /// Resumes in the next frame's sequence step.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, nullptr};
+}
 /// Resumes on the first later frame on which `pred` is false.
 inline detail::WaitAwaiter WaitWhile(std::function<bool()> pred) {
     return {WaitKind::While, 0, std::move(pred)};

@@ -30,7 +30,9 @@ Tag Tag::Get(std::string_view name) {
     return Tag(static_cast<uint16_t>(names.size() - 1));
 }
 
-const std::string& Tag::name() const { return TagNames()[id_]; }
+const std::string& Tag::name() const {
+    return TagNames()[id_];
+}
 
 int LayerMask::NameToLayer(std::string_view name) {
     auto& names = LayerNames();

@@ -55,7 +55,9 @@ const mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 vec3 Transform::position() const {
     UpdateWorld();
@@ -122,15 +124,21 @@ void Transform::LookAt(vec3 worldPoint, vec3 worldUp) {
     SetRotation(LookRotation(d, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, vec3 worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, vec3 worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
-vec3 Transform::TransformPoint(vec3 p) const { return vec3(localToWorldMatrix() * vec4(p, 1)); }
+vec3 Transform::TransformPoint(vec3 p) const {
+    return vec3(localToWorldMatrix() * vec4(p, 1));
+}
 
 vec3 Transform::InverseTransformPoint(vec3 p) const {
     return vec3(glm::inverse(localToWorldMatrix()) * vec4(p, 1));
 }
 
-vec3 Transform::TransformVector(vec3 v) const { return vec3(localToWorldMatrix() * vec4(v, 0)); }
+vec3 Transform::TransformVector(vec3 v) const {
+    return vec3(localToWorldMatrix() * vec4(v, 0));
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;

@@ -2,6 +2,7 @@
 #include "platform/component.h"
 #include "platform/math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 

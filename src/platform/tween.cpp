@@ -12,26 +12,44 @@ float Evaluate(Ease e, float t) {
     constexpr float pi = 3.14159265358979f;
     constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
     switch (e) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * pi / 2);
-        case Ease::OutSine: return std::sin(t * pi / 2);
-        case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-        case Ease::InCubic: return t * t * t;
-        case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-        case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-        case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * pi / 2);
+        case Ease::OutSine:
+            return std::sin(t * pi / 2);
+        case Ease::InOutSine:
+            return -(std::cos(pi * t) - 1) / 2;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+        case Ease::InCubic:
+            return t * t * t;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - t, 3.f);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+        case Ease::InBack:
+            return c3 * t * t * t - c1 * t * t;
+        case Ease::OutBack:
+            return 1 + c3 * std::pow(t - 1, 3.f) + c1 * std::pow(t - 1, 2.f);
         case Ease::InOutBack:
             return t < 0.5f ? (std::pow(2 * t, 2.f) * ((c2 + 1) * 2 * t - c2)) / 2
                             : (std::pow(2 * t - 2, 2.f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
         case Ease::OutBounce: {
             constexpr float n1 = 7.5625f, d1 = 2.75f;
             if (t < 1 / d1) return n1 * t * t;
-            if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
-            if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
+            if (t < 2 / d1) {
+                t -= 1.5f / d1;
+                return n1 * t * t + 0.75f;
+            }
+            if (t < 2.5f / d1) {
+                t -= 2.25f / d1;
+                return n1 * t * t + 0.9375f;
+            }
             t -= 2.625f / d1;
             return n1 * t * t + 0.984375f;
         }
@@ -45,7 +63,9 @@ float Evaluate(Ease e, float t) {
 }
 
 namespace {
-TweenManager& Manager() { return Engine::current().tweens(); }
+TweenManager& Manager() {
+    return Engine::current().tweens();
+}
 }  // namespace
 
 TweenManager::Data* TweenManager::Find(uint32_t id) {
@@ -84,15 +104,41 @@ void TweenManager::Apply(Data& d, float e) {
     }
     auto* t = static_cast<Transform*>(o);
     switch (d.kind) {
-        case Kind::Move: t->SetPosition(v); break;
-        case Kind::MoveX: { vec3 p = t->position(); p.x = v.x; t->SetPosition(p); break; }
-        case Kind::MoveY: { vec3 p = t->position(); p.y = v.x; t->SetPosition(p); break; }
-        case Kind::MoveZ: { vec3 p = t->position(); p.z = v.x; t->SetPosition(p); break; }
-        case Kind::LocalMove: t->SetLocalPosition(v); break;
-        case Kind::Scale: t->SetLocalScale(v); break;
-        case Kind::LocalRotate: t->SetLocalRotation(Euler(v)); break;
-        case Kind::Anchor: static_cast<RectTransform*>(t)->SetAnchoredPosition(vec2(v)); break;
-        case Kind::Float: break;
+        case Kind::Move:
+            t->SetPosition(v);
+            break;
+        case Kind::MoveX: {
+            vec3 p = t->position();
+            p.x = v.x;
+            t->SetPosition(p);
+            break;
+        }
+        case Kind::MoveY: {
+            vec3 p = t->position();
+            p.y = v.x;
+            t->SetPosition(p);
+            break;
+        }
+        case Kind::MoveZ: {
+            vec3 p = t->position();
+            p.z = v.x;
+            t->SetPosition(p);
+            break;
+        }
+        case Kind::LocalMove:
+            t->SetLocalPosition(v);
+            break;
+        case Kind::Scale:
+            t->SetLocalScale(v);
+            break;
+        case Kind::LocalRotate:
+            t->SetLocalRotation(Euler(v));
+            break;
+        case Kind::Anchor:
+            static_cast<RectTransform*>(t)->SetAnchoredPosition(vec2(v));
+            break;
+        case Kind::Float:
+            break;
     }
 }
 
@@ -165,7 +211,9 @@ bool TweenHandle::IsActive() const {
 
 namespace Tween {
 using K = TweenManager::Kind;
-TweenHandle Move(Transform& t, vec3 to, float d) { return Manager().Add(K::Move, t, t.position(), to, d); }
+TweenHandle Move(Transform& t, vec3 to, float d) {
+    return Manager().Add(K::Move, t, t.position(), to, d);
+}
 TweenHandle MoveX(Transform& t, float to, float d) {
     return Manager().Add(K::MoveX, t, vec3(t.position().x), vec3(to), d);
 }
@@ -193,7 +241,9 @@ TweenHandle Float(Component& owner, float from, float to, float duration,
     if (auto* d = Manager().Find(h.id())) d->setter = std::move(set);
     return h;
 }
-void Kill(Transform& t) { Manager().KillTarget(t); }
+void Kill(Transform& t) {
+    Manager().KillTarget(t);
+}
 }  // namespace Tween
 
 }  // namespace platform

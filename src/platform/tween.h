@@ -17,11 +17,20 @@ class Component;
 
 enum class Ease : uint8_t {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InBack, OutBack, InOutBack,
-    OutBounce, OutElastic,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
+    InOutBack,
+    OutBounce,
+    OutElastic,
 };
 
 /// Which clock drives a tween: scaled game time (the default) or real time.
@@ -79,7 +88,17 @@ void Kill(Transform& t);
 /// Runs every tween of the active scene in the engine's tween step.
 class TweenManager {
 public:
-    enum class Kind : uint8_t { Move, MoveX, MoveY, MoveZ, LocalMove, Scale, LocalRotate, Anchor, Float };
+    enum class Kind : uint8_t {
+        Move,
+        MoveX,
+        MoveY,
+        MoveZ,
+        LocalMove,
+        Scale,
+        LocalRotate,
+        Anchor,
+        Float
+    };
 
     TweenHandle Add(Kind kind, Object& target, vec3 from, vec3 to, float duration);
     void Update(float scaledDelta, float unscaledDelta);

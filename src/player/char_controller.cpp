@@ -72,8 +72,9 @@ void CharController::Update() {
     SweepDestroyed(activeDrop);
     SweepDestroyed(targets);
 
-    Look();
-    Move();
+    const vec2 stick = joyStick ? joyStick->Direction() : vec2(0);
+    Look(gm, stick);
+    Move(gm, stick);
     FindTarget();
 
     if (Drop* drop = sceneObject().scene().FindObjectOfType<Drop>()) {
@@ -82,7 +83,6 @@ void CharController::Update() {
             activeDrop.push_back(dropObject);
     }
 
-    const vec2 stick = joyStick ? joyStick->Direction() : vec2(0);
     if (Animator* anim = animator.get()) {
         if (lootPhaseDone) {
             anim->SetFloat("Y", stick.y);
@@ -129,9 +129,7 @@ void CharController::FindMiddlePointBetweenObjects() {
     Tween::Move(middlePointObject->transform(), target->position(), 0.3f).SetEase(Ease::InOutSine);
 }
 
-void CharController::Look() {
-    GameManager* gm = GameManager::instance.get();
-    const vec2 stick = joyStick ? joyStick->Direction() : vec2(0);
+void CharController::Look(const GameManager* gm, vec2 stick) {
     if (target && gm && gm->lootPhaseDone) {
         if (!middlePointObject) return;
         vec3 d = middlePointObject->transform().position() - transform().position();
@@ -146,9 +144,7 @@ void CharController::Look() {
     }
 }
 
-void CharController::Move() {
-    GameManager* gm = GameManager::instance.get();
-    const vec2 stick = joyStick ? joyStick->Direction() : vec2(0);
+void CharController::Move(const GameManager* gm, vec2 stick) {
     const float step = speed * Time::deltaTime();
     if (gm && gm->levelStarted) {
         dir = Normalized(vec3(stick.x, 0, stick.y));

@@ -17,6 +17,7 @@ class SkinnedMeshRenderer;
 class Material;
 }  // namespace platform
 
+class GameManager;
 class InGameUI;
 
 class CharController : public platform::Behaviour, public IDataPersistance {
@@ -77,8 +78,9 @@ private:
     void GetRagdollBits();
     void RagdollOff();
     platform::Sequence Die();
-    void Look();
-    void Move();
+    /// The frame's steps, with the level controller (if any) and the stick read once.
+    void Look(const GameManager* gm, platform::vec2 stick);
+    void Move(const GameManager* gm, platform::vec2 stick);
     void FindTarget();
 
     bool warnedNoLevel_ = false;

@@ -4,6 +4,7 @@
 #include "platform/core.h"
 #include "stats/stat.h"
 
+#include <string>
 #include <vector>
 
 namespace platform {

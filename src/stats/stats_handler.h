@@ -8,6 +8,7 @@
 #include "stats/stat.h"
 #include "stats/stats_db.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

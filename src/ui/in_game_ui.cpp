@@ -178,7 +178,7 @@ void InGameUI::OpenRewardPanel() {
 }
 
 Sequence InGameUI::GeneratePrizeMoney() {
-    if (prizeMoneyText) prizeMoneyText->text = "0";
+    if (prizeMoneyText) prizeMoneyText->text = '0';
     co_await WaitSeconds(0.7f);
 
     float t = 0;
@@ -186,7 +186,7 @@ Sequence InGameUI::GeneratePrizeMoney() {
     while (t < 1) {
         if (prizeMoneyText)
             prizeMoneyText->text =
-                "+" + std::to_string(static_cast<int>(static_cast<float>(levelEndPrizeMoney) * t));
+                fmt::format("+{}", static_cast<int>(static_cast<float>(levelEndPrizeMoney) * t));
         t += 5 * Time::deltaTime();
         co_await NextFrame();
         if (!iconsStarted && t > 0.5f) {
@@ -194,7 +194,7 @@ Sequence InGameUI::GeneratePrizeMoney() {
             StartSequence(*this, CreateMoney());
         }
     }
-    if (prizeMoneyText) prizeMoneyText->text = "+" + std::to_string(levelEndPrizeMoney);
+    if (prizeMoneyText) prizeMoneyText->text = fmt::format("+{}", levelEndPrizeMoney);
     co_await WaitSeconds(0.25f);
 }
 

@@ -10,6 +10,4 @@ public:
     std::string name;
     /// Shots added when the same gun is already in the roster.
     int bullet = 0;
-
-    void Update() override { Drop::Update(); }
 };

@@ -7,15 +7,13 @@
 #include "demo_scene.h"
 #include "gl_driver_pin.h"
 #include "platform/core.h"
+#include "window_test_support.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <set>
-
 using namespace platform;
+using namespace window_test;
 
 namespace {
 
@@ -27,49 +25,12 @@ struct PointerRecorder : Behaviour {
     }
 };
 
-void PushMouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
-}
-
-void PushKey(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = key;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-int DistinctColours(const app::Image& img) {
-    std::set<uint32_t> colours;
-    for (int y = 0; y < img.height; y += 3)
-        for (int x = 0; x < img.width; x += 3) colours.insert(img.At(x, y) >> 8);
-    return static_cast<int>(colours.size());
-}
-
 /// True when any pixel of the rectangle (top-left origin) differs between two frames.
 bool RegionChanged(const app::Image& a, const app::Image& b, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             if (a.At(x, y) != b.At(x, y)) return true;
     return false;
-}
-
-void MaybeSave(const app::Image& img, const char* name) {
-    if (const char* dir = std::getenv("LOOTWAVE_SCREENSHOT_DIR"); dir && *dir) {
-        std::filesystem::create_directories(dir);
-        app::WritePng(img, (std::filesystem::path(dir) / name).string());
-    }
 }
 
 class DemoWindow : public ::testing::Test {
@@ -111,25 +72,26 @@ TEST_F(DemoWindow, RendersTheArenaAndRoutesScriptedInput) {
     vec2 dragStick(0), keyStick(0), afterRelease(1);
     std::optional<app::Image> early;
     for (int frame = 1; frame <= 120; ++frame) {
-        if (frame == 10) PushMouse(SDL_MOUSEBUTTONDOWN, 270, 600);
-        if (frame > 10 && frame < 30) PushMouse(SDL_MOUSEMOTION, 270 + (frame - 10) * 5, 600);
+        if (frame == 10) Push(MouseEvent(SDL_MOUSEBUTTONDOWN, 270, 600));
+        if (frame > 10 && frame < 30)
+            Push(MouseEvent(SDL_MOUSEMOTION, 270 + (frame - 10) * 5, 600));
         if (frame == 30) dragStick = engine.input().stick();
-        if (frame == 31) PushMouse(SDL_MOUSEBUTTONUP, 365, 600);
+        if (frame == 31) Push(MouseEvent(SDL_MOUSEBUTTONUP, 365, 600));
         if (frame == 33) afterRelease = engine.input().stick();
-        if (frame == 40) PushKey(SDL_KEYDOWN, SDLK_w);
+        if (frame == 40) Push(KeyEvent(SDL_KEYDOWN, SDLK_w));
         if (frame == 45) keyStick = engine.input().stick();
-        if (frame == 46) PushKey(SDL_KEYUP, SDLK_w);
+        if (frame == 46) Push(KeyEvent(SDL_KEYUP, SDLK_w));
         if (frame == 20 || frame == 60 || frame == 120) front.RequestCapture();
         ASSERT_TRUE(front.Frame(dt)) << "frame " << frame;
-        if (frame == 20) MaybeSave(*front.lastCapture(), "demo_window_drag.png");
+        if (frame == 20) SaveIfRequested(*front.lastCapture(), "demo_window_drag.png");
         if (frame == 60) early = front.lastCapture();
     }
     ASSERT_TRUE(early && front.lastCapture());
     const app::Image& img = *front.lastCapture();
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
-    MaybeSave(*early, "demo_window_60.png");
-    MaybeSave(img, "demo_window_120.png");
+    SaveIfRequested(*early, "demo_window_60.png");
+    SaveIfRequested(img, "demo_window_120.png");
 
     // Not blank: shaded geometry gives many colours, and the middle is not the sky colour.
     EXPECT_GT(DistinctColours(img), 200);

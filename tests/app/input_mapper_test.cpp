@@ -3,6 +3,7 @@
 // Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
 #if __has_include(<imgui.h>)
 #include "app/window/input_mapper.h"
+#include "window_test_support.h"
 
 #include "support/test_world.h"
 
@@ -10,39 +11,11 @@
 
 using namespace platform;
 using app::InputMapper;
+using window_test::FingerEvent;
+using window_test::KeyEvent;
+using window_test::MouseEvent;
 
 namespace {
-
-SDL_Event Key(Uint32 type, SDL_Keycode sym, bool repeat = false) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
-
-SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.x = x;
-        e.button.y = y;
-        e.button.button = button;
-    }
-    return e;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
 
 class Mapper : public ::testing::Test {
 protected:
@@ -72,7 +45,7 @@ TEST(InputMapperKeys, MapsLettersDigitsAndNamedKeys) {
 
 TEST_F(Mapper, DeveloperKeysNeedTheFlagButEscapeAlwaysPasses) {
     for (SDL_Keycode k : {SDLK_z, SDLK_a, SDLK_g, SDLK_c, SDLK_f, SDLK_SPACE, SDLK_ESCAPE, SDLK_p})
-        Send(Key(SDL_KEYDOWN, k));
+        Send(KeyEvent(SDL_KEYDOWN, k));
     for (platform::Key k : {Key::Z, Key::A, Key::G, Key::C, Key::F, Key::Space})
         EXPECT_FALSE(input.KeyHeld(k)) << static_cast<int>(k);
     EXPECT_TRUE(input.KeyDown(Key::Escape));
@@ -81,18 +54,18 @@ TEST_F(Mapper, DeveloperKeysNeedTheFlagButEscapeAlwaysPasses) {
     InputState devInput;
     InputMapper dev(true);
     for (SDL_Keycode k : {SDLK_z, SDLK_a, SDLK_g, SDLK_c, SDLK_f, SDLK_SPACE})
-        dev.Handle(Key(SDL_KEYDOWN, k), devInput);
+        dev.Handle(KeyEvent(SDL_KEYDOWN, k), devInput);
     for (platform::Key k : {Key::Z, Key::A, Key::G, Key::C, Key::F, Key::Space})
         EXPECT_TRUE(devInput.KeyDown(k)) << static_cast<int>(k);
 }
 
 TEST_F(Mapper, KeyRepeatsAreNotNewPresses) {
-    Send(Key(SDL_KEYDOWN, SDLK_p));
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_p));
     input.EndFrame();
-    Send(Key(SDL_KEYDOWN, SDLK_p, true));
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_p, true));
     EXPECT_FALSE(input.KeyDown(Key::P));
     EXPECT_TRUE(input.KeyHeld(Key::P));
-    Send(Key(SDL_KEYUP, SDLK_p));
+    Send(KeyEvent(SDL_KEYUP, SDLK_p));
     EXPECT_TRUE(input.KeyUp(Key::P));
 }
 
@@ -110,44 +83,44 @@ TEST_F(Mapper, KeysSteerTheStickEvenWhenTheLetterIsKeptBack) {
     for (const Case& c : cases) {
         InputState in;
         InputMapper m;
-        for (SDL_Keycode k : c.held) m.Handle(Key(SDL_KEYDOWN, k), in);
+        for (SDL_Keycode k : c.held) m.Handle(KeyEvent(SDL_KEYDOWN, k), in);
         m.Finish(in);
         EXPECT_NEAR(in.stick().x, c.stick.x, 1e-5);
         EXPECT_NEAR(in.stick().y, c.stick.y, 1e-5);
-        for (SDL_Keycode k : c.held) m.Handle(Key(SDL_KEYUP, k), in);
+        for (SDL_Keycode k : c.held) m.Handle(KeyEvent(SDL_KEYUP, k), in);
         m.Finish(in);
         EXPECT_EQ(in.stick(), vec2(0));
     }
 }
 
 TEST_F(Mapper, PointerOriginIsBottomLeftAndButtonsMap) {
-    Send(Mouse(SDL_MOUSEMOTION, 10, 0));
+    Send(MouseEvent(SDL_MOUSEMOTION, 10, 0));
     EXPECT_EQ(input.pointerPosition(), vec2(10, 999));
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 20, 999));
+    Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 20, 999));
     EXPECT_EQ(input.pointerPosition(), vec2(20, 0));
     EXPECT_TRUE(input.PointerDown(0));
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 20, 999, SDL_BUTTON_RIGHT));
+    Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 20, 999, SDL_BUTTON_RIGHT));
     EXPECT_TRUE(input.PointerDown(1));
-    Send(Mouse(SDL_MOUSEBUTTONUP, 20, 999));
+    Send(MouseEvent(SDL_MOUSEBUTTONUP, 20, 999));
     EXPECT_TRUE(input.PointerUp(0));
     EXPECT_TRUE(input.PointerHeld(1));
 }
 
 TEST_F(Mapper, TheFirstTouchIsPointerZeroAndOthersAreIgnored) {
-    Send(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    Send(FingerEvent(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
     EXPECT_TRUE(input.PointerDown(0));
     EXPECT_EQ(input.pointerPosition(), vec2(250, 750));
     input.EndFrame();
-    Send(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger
-    Send(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+    Send(FingerEvent(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger
+    Send(FingerEvent(SDL_FINGERUP, 8, 0.9f, 0.9f));
     EXPECT_TRUE(input.PointerHeld(0));
     EXPECT_FALSE(input.PointerUp(0));
-    Send(Finger(SDL_FINGERMOTION, 7, 0.6f, 0.25f));
+    Send(FingerEvent(SDL_FINGERMOTION, 7, 0.6f, 0.25f));
     EXPECT_EQ(input.pointerPosition(), vec2(300, 750));
-    Send(Finger(SDL_FINGERUP, 7, 0.6f, 0.25f));
+    Send(FingerEvent(SDL_FINGERUP, 7, 0.6f, 0.25f));
     EXPECT_TRUE(input.PointerUp(0));
     // Mouse events SDL makes from touches are not counted again.
-    SDL_Event synthetic = Mouse(SDL_MOUSEBUTTONDOWN, 1, 1);
+    SDL_Event synthetic = MouseEvent(SDL_MOUSEBUTTONDOWN, 1, 1);
     synthetic.button.which = SDL_TOUCH_MOUSEID;
     input.EndFrame();
     Send(synthetic);
@@ -156,23 +129,23 @@ TEST_F(Mapper, TheFirstTouchIsPointerZeroAndOthersAreIgnored) {
 
 TEST_F(Mapper, TheJoystickFloatsWhereThePressLandsOutsideWidgets) {
     // Radius 12 % of 500 = 60 px.
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 500));
-    Send(Mouse(SDL_MOUSEMOTION, 130, 500));
+    Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 100, 500));
+    Send(MouseEvent(SDL_MOUSEMOTION, 130, 500));
     mapper.Finish(input);
     EXPECT_NEAR(input.stick().x, 0.5f, 1e-5);
-    Send(Mouse(SDL_MOUSEMOTION, 100, 200));  // far up: clamped to full
+    Send(MouseEvent(SDL_MOUSEMOTION, 100, 200));  // far up: clamped to full
     mapper.Finish(input);
     EXPECT_NEAR(input.stick().y, 1, 1e-5);
     EXPECT_NEAR(glm::length(mapper.joystick().knob() - mapper.joystick().origin()), 60, 1e-3);
-    Send(Mouse(SDL_MOUSEBUTTONUP, 100, 200));
+    Send(MouseEvent(SDL_MOUSEBUTTONUP, 100, 200));
     mapper.Finish(input);
     EXPECT_EQ(input.stick(), vec2(0));
 
     // Over a widget the press still reaches the engine, but no stick starts.
     mapper.SetOverUiTest([](vec2 p) { return p.y < 100; });
     input.EndFrame();
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 950));  // engine y = 49
-    Send(Mouse(SDL_MOUSEMOTION, 200, 950));
+    Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 100, 950));  // engine y = 49
+    Send(MouseEvent(SDL_MOUSEMOTION, 200, 950));
     mapper.Finish(input);
     EXPECT_TRUE(input.PointerDown(0));
     EXPECT_FALSE(mapper.joystick().active());
@@ -180,9 +153,9 @@ TEST_F(Mapper, TheJoystickFloatsWhereThePressLandsOutsideWidgets) {
 }
 
 TEST_F(Mapper, LosingFocusReleasesEverythingHeld) {
-    Send(Key(SDL_KEYDOWN, SDLK_w));
-    Send(Key(SDL_KEYDOWN, SDLK_ESCAPE));
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_w));
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE));
+    Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10));
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
     focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;

@@ -9,15 +9,15 @@
 #include "platform/core.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "window_test_support.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <set>
 
 using namespace platform;
+using namespace window_test;
 
 namespace {
 
@@ -195,27 +195,12 @@ void BuildScene(Scene& s, Built& b) {
 }
 
 void PushFinger(Uint32 type, vec2 enginePixel, int width, int height) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = 3;
-    e.tfinger.x = enginePixel.x / width;
-    e.tfinger.y = 1 - enginePixel.y / height;
-    SDL_PushEvent(&e);
+    Push(FingerEvent(type, 3, enginePixel.x / width, 1 - enginePixel.y / height));
 }
 
 void PushMouse(Uint32 type, vec2 enginePixel, int height) {
-    SDL_Event e{};
-    e.type = type;
-    int x = static_cast<int>(enginePixel.x), y = height - 1 - static_cast<int>(enginePixel.y);
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    SDL_PushEvent(&e);
+    Push(MouseEvent(type, static_cast<int>(enginePixel.x),
+                    height - 1 - static_cast<int>(enginePixel.y)));
 }
 
 class SceneWindow : public ::testing::Test {
@@ -246,14 +231,8 @@ TEST_F(SceneWindow, DrawsTheSceneThroughItsMainCamera) {
     Frames(1);
     ASSERT_TRUE(front.lastCapture());
     const app::Image& img = *front.lastCapture();
-    if (const char* dir = std::getenv("LOOTWAVE_SCREENSHOT_DIR"); dir && *dir) {
-        std::filesystem::create_directories(dir);
-        app::WritePng(img, (std::filesystem::path(dir) / "scene_window.png").string());
-    }
-    std::set<uint32_t> colours;
-    for (int y = 0; y < img.height; y += 3)
-        for (int x = 0; x < img.width; x += 3) colours.insert(img.At(x, y) >> 8);
-    EXPECT_GT(colours.size(), 200u);
+    SaveIfRequested(img, "scene_window.png");
+    EXPECT_GT(DistinctColours(img), 200);
 
     const app::DrawData* view = front.mainView();
     ASSERT_NE(view, nullptr);
@@ -354,10 +333,7 @@ TEST_F(SceneWindow, EverySpriteShapeDraws) {
     Frames(1);
     ASSERT_TRUE(front.lastCapture());
     const app::Image& img = *front.lastCapture();
-    if (const char* dir = std::getenv("LOOTWAVE_SCREENSHOT_DIR"); dir && *dir) {
-        std::filesystem::create_directories(dir);
-        app::WritePng(img, (std::filesystem::path(dir) / "sprite_gallery.png").string());
-    }
+    SaveIfRequested(img, "sprite_gallery.png");
     // Each cell shows some of the sprite's gold.
     const UIDrawList& ui = engine.ui().BuildDrawList();
     int cells = 0, drawn = 0;

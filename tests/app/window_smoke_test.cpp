@@ -20,17 +20,17 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
 #include "player/char_controller.h"
+#include "window_test_support.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 
 using namespace platform;
+using namespace window_test;
 
 namespace {
 
@@ -38,35 +38,12 @@ constexpr int kWidth = 540, kHeight = 960;
 
 /// A mouse event at an engine pixel (origin at the bottom left, as the UI counts).
 void PushMouse(Uint32 type, vec2 enginePixel) {
-    SDL_Event e{};
-    e.type = type;
-    const int x = static_cast<int>(enginePixel.x);
-    const int y = kHeight - 1 - static_cast<int>(enginePixel.y);
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    }
-    SDL_PushEvent(&e);
+    Push(MouseEvent(type, static_cast<int>(enginePixel.x),
+                    kHeight - 1 - static_cast<int>(enginePixel.y)));
 }
 
 void PushKey(Uint32 type, SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = key;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-int DistinctColours(const app::Image& img) {
-    std::set<uint32_t> colours;
-    for (int y = 0; y < img.height; y += 3)
-        for (int x = 0; x < img.width; x += 3) colours.insert(img.At(x, y) >> 8);
-    return static_cast<int>(colours.size());
+    Push(KeyEvent(type, key));
 }
 
 /// True when any pixel of an engine-pixel rectangle (origin at the bottom left) differs
@@ -80,13 +57,6 @@ bool RegionChanged(const app::Image& a, const app::Image& b, const Rect& r) {
         for (int x = x0; x < x1; ++x)
             if (a.At(x, y) != b.At(x, y)) return true;
     return false;
-}
-
-void MaybeSave(const app::Image& img, const char* name) {
-    if (const char* dir = std::getenv("LOOTWAVE_SCREENSHOT_DIR"); dir && *dir) {
-        std::filesystem::create_directories(dir);
-        app::WritePng(img, (std::filesystem::path(dir) / name).string());
-    }
 }
 
 class WindowSmoke : public ::testing::Test {
@@ -198,8 +168,8 @@ TEST_F(WindowSmoke, TheLevelRendersTapsToStartAndSteers) {
     const app::Image& img = *front.lastCapture();
     ASSERT_EQ(img.width, kWidth);
     ASSERT_EQ(img.height, kHeight);
-    MaybeSave(*early, "window_level_40.png");
-    MaybeSave(img, "window_level_120.png");
+    SaveIfRequested(*early, "window_level_40.png");
+    SaveIfRequested(img, "window_level_120.png");
 
     // Not blank: the shaded arena gives many colours, and the middle is not the clear colour.
     EXPECT_GT(DistinctColours(img), 200);

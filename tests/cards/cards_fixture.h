@@ -14,6 +14,7 @@
 #include "support/wallet_scene.h"
 #include "ui/info_panel.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,7 +36,7 @@ inline const std::string kName = "TestCards";
 inline std::shared_ptr<CardDB> MakeCatalogue(std::vector<CardRarity> rarities) {
     std::vector<CardPtr> cards;
     for (size_t i = 0; i < rarities.size(); ++i)
-        cards.push_back(std::make_shared<Card>("C" + std::to_string(i), "", rarities[i],
+        cards.push_back(std::make_shared<Card>(fmt::format("C{}", i), "", rarities[i],
                                                CardStatType::damage, std::vector<float>{10, 11, 12},
                                                std::vector<float>{}, std::vector<float>{}, 0, 0,
                                                Sprite()));

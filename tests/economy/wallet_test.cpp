@@ -26,8 +26,8 @@ protected:
 
 TEST_F(Wallet, AFirstStartShowsZeroEverywhereAndWritesNothing) {
     Build();
-    for (CurrencyTypes t : {CurrencyTypes::Coins, CurrencyTypes::Gem, CurrencyTypes::Diamond,
-                            CurrencyTypes::Cubes}) {
+    for (CurrencyTypes t :
+         {CurrencyTypes::Coins, CurrencyTypes::Gem, CurrencyTypes::Diamond, CurrencyTypes::Cubes}) {
         EXPECT_EQ(w.wallet->GetAmount(t), 0);
         EXPECT_FALSE(Prefs::HasKey("Currency_" + std::string(CurrencyTypesName(t))));
     }
@@ -111,7 +111,7 @@ struct SpawnRow {
     bool flat;
     int64_t amount;
     bool fake;
-    int pieces;    // coins (3D) or icons (flat) launched
+    int pieces;  // coins (3D) or icons (flat) launched
     int64_t credited;
 };
 
@@ -128,7 +128,8 @@ TEST_P(Spawns, LaunchThePiecesAndCreditTheirShares) {
         w.wallet->Spawn3DCurrency(r.amount, CurrencyTypes::Coins, vec3(0, 1, 0), r.fake);
     if (!r.flat) {
         int coins = 0;
-        for (RigidBody* b : world.scene().FindObjectsOfType<RigidBody>()) coins += b->name() == "Coin";
+        for (RigidBody* b : world.scene().FindObjectsOfType<RigidBody>())
+            coins += b->name() == "Coin";
         EXPECT_EQ(coins, r.pieces);
     }
     EXPECT_EQ(arrivals, 0) << "nothing is credited before the pieces land";
@@ -175,7 +176,8 @@ TEST_F(Wallet, TheBalanceRisesInStepsAsIconsLandAtTheCounter) {
     w.wallet->Spawn3DCurrency(10, CurrencyTypes::Coins, vec3(2, 1, 3), false);
     world.StepSeconds(3.f);
     ASSERT_EQ(balances.size(), 10u);
-    for (size_t i = 0; i < balances.size(); ++i) EXPECT_EQ(balances[i], static_cast<int64_t>(i + 1));
+    for (size_t i = 0; i < balances.size(); ++i)
+        EXPECT_EQ(balances[i], static_cast<int64_t>(i + 1));
     for (float m : misses) EXPECT_LT(m, 1.f);
 }
 

@@ -8,7 +8,7 @@
 #include "platform/navigation/destination_setter.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/path_follower.h"
-#include "player/actor_scene.h"
+#include "support/actor_scene.h"
 #include "support/wallet_scene.h"
 
 #include <algorithm>
@@ -27,12 +27,7 @@ struct EnemyAnimation {
         c->AddTrigger("Hit");
         c->AddTrigger("Attack");
         c->AddBool("Idle");
-        auto swing = std::make_shared<AnimationClip>("EnemySwing", kSwingLength, false);
-        swing->AddEvent(kBlowAt, "Attack");
-        c->AddState("Run", nullptr);
-        c->AddState("Swing", swing);
-        c->AddAnyStateTransition("Swing").If("Attack");
-        c->AddTransition("Swing", "Run").ExitTime(1);
+        AddSwing(*c, {"Run", "EnemySwing", kSwingLength, kBlowAt, "Attack", "Attack"});
         return c;
     }
 };
@@ -59,18 +54,11 @@ protected:
         root.AddComponent<PathFollower>();
         Enemy& e = root.AddComponent<Enemy>();
 
-        SceneObject& model = s.CreateObject("Model", &root.transform());
-        Animator& anim = model.AddComponent<Animator>(EnemyAnimation::Make());
-        model.AddComponent<EnemyCallParentFonc>().enemy = &e;
-        SkinnedMeshRenderer& skin = model.AddComponent<SkinnedMeshRenderer>();
-        skin.mesh = Mesh::Capsule;
-
-        SceneObject& hips = s.CreateObject("Hips", &model.transform());
-        hips.transform().SetLocalPosition({0, 1, 0});
-        hips.AddComponent<BoxCollider>().size = vec3(0.4f);
-        RigidBody& hipsBody = hips.AddComponent<RigidBody>();
-        hipsBody.SetUseGravity(false);
-        SceneObject& hitbox = s.CreateObject("Collider", &model.transform());
+        auto parts =
+            BuildActorModel<EnemyCallParentFonc>(s, root.transform(), EnemyAnimation::Make());
+        parts.relay.enemy = &e;
+        parts.hips.SetUseGravity(false);
+        SceneObject& hitbox = s.CreateObject("Collider", &parts.model.transform());
         hitbox.AddComponent<SphereCollider>().SetTrigger(true);
         hitbox.AddComponent<RigidBody>().SetUseGravity(false);
 
@@ -78,13 +66,13 @@ protected:
         SceneObject& fast = s.CreateObject("Life", &canvas.transform());
         SceneObject& slow = s.CreateObject("LifeSecond", &canvas.transform());
 
-        e.animator = &anim;
+        e.animator = &parts.animator;
         e.life = kBaseLife;
         e.lifeSlider = &fast.AddComponent<Slider>();
         e.lifeSliderSecond = &slow.AddComponent<Slider>();
-        e.hips = &hipsBody;
+        e.hips = &parts.hips;
         e.deadMat = deadMaterial;
-        e.meshRenderer = &skin;
+        e.meshRenderer = &parts.skin;
         e.hitFX = Effect("EnemyHit");
         e.dieFX = Effect("EnemyDeath");
         return root;

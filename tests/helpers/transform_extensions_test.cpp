@@ -3,6 +3,7 @@
 
 #include "support/test_world.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +30,7 @@ protected:
 
     void SetUp() override {
         for (int i = 0; i < 5; ++i)
-            children.emplace_back(&world.Create("c" + std::to_string(i), &holder));
+            children.emplace_back(&world.Create(fmt::format("c{}", i), &holder));
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> out;

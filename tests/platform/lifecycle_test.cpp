@@ -70,8 +70,8 @@ TEST_F(Lifecycle, BuilderFieldsComeBeforeAwakeAndStartRunsBeforeTheFirstUpdate) 
     EXPECT_TRUE(calls.empty());
     world.scene().Wake(r.sceneObject());
     world.Step(2);
-    std::vector<std::string> want{"built:Awake",  "built:OnEnable",   "built:Start",
-                                  "built:Update", "built:LateUpdate", "built:Update",
+    std::vector<std::string> want{"built:Awake",     "built:OnEnable",   "built:Start",
+                                  "built:Update",    "built:LateUpdate", "built:Update",
                                   "built:LateUpdate"};
     EXPECT_EQ(calls, want);
 }
@@ -101,7 +101,10 @@ struct Killer : Behaviour {
     bool immediate = false;
     void Update() override {
         for (auto& v : victims) {
-            if (immediate) DestroyImmediate(v); else Destroy(v);
+            if (immediate)
+                DestroyImmediate(v);
+            else
+                Destroy(v);
         }
         victims.clear();
     }
@@ -150,7 +153,7 @@ TEST_F(Lifecycle, DisableAndDestroyRunTheirCallbacksInOrder) {
     r.SetEnabled(true);
     Destroy(r.sceneObject());
     world.Step();
-    std::vector<std::string> want{"r:OnDisable", "r:OnEnable", "r:Update",
+    std::vector<std::string> want{"r:OnDisable",  "r:OnEnable",  "r:Update",
                                   "r:LateUpdate", "r:OnDisable", "r:OnDestroy"};
     EXPECT_EQ(calls, want);
 }

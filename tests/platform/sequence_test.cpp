@@ -1,6 +1,7 @@
 // Timed sequences and Invoke.
 #include "support/test_world.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -21,7 +22,7 @@ struct Owner : Behaviour {
     }
     Sequence Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            log.push_back("f" + std::to_string(Time::frameCount()));
+            log.push_back(fmt::format("f{}", Time::frameCount()));
             co_await NextFrame();
         }
     }
@@ -135,12 +136,14 @@ TEST_F(Sequences, InactiveOwnerCannotStartASequence) {
 
 TEST_F(Sequences, InvokeRunsLaterOnTheScaledClockUnlessTheOwnerDies) {
     int ran = 0;
-    Invoke(owner, [&] { ++ran; }, 0.2f);
+    Invoke(
+        owner, [&] { ++ran; }, 0.2f);
     world.StepSeconds(0.1f);
     EXPECT_EQ(ran, 0);
     world.StepSeconds(0.15f);
     EXPECT_EQ(ran, 1);
-    Invoke(owner, [&] { ++ran; }, 0.2f);
+    Invoke(
+        owner, [&] { ++ran; }, 0.2f);
     Destroy(owner.sceneObject());
     world.StepSeconds(0.5f);
     EXPECT_EQ(ran, 1);

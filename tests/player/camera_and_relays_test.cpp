@@ -1,8 +1,8 @@
 // The camera shaker, the animation-event relay and the two facing helpers.
 #include "platform/physics/rigid_body.h"
-#include "player/actor_scene.h"
 #include "player/always_face_camera.h"
 #include "player/player_follow.h"
+#include "support/actor_scene.h"
 #include "weapons/gun.h"
 
 namespace actors_test {

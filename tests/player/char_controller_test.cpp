@@ -1,6 +1,6 @@
 // The character: ragdoll set-up, the melee timer and its bounds, the nearest target, the two
 // control schemes, life bars, death and the per-frame clean-up.
-#include "player/actor_scene.h"
+#include "support/actor_scene.h"
 
 #include <cmath>
 #include <functional>

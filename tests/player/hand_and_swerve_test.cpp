@@ -1,9 +1,9 @@
 // The on-screen hand and the forward-running swerve movement.
 #include "platform/animation/animator.h"
 #include "platform/render/camera.h"
-#include "player/actor_scene.h"
 #include "player/hand_controller.h"
 #include "player/movement_handler.h"
+#include "support/actor_scene.h"
 #include "ui/in_game_ui.h"
 
 namespace actors_test {

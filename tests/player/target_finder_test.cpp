@@ -1,6 +1,6 @@
 // The target volume: what enters and leaves the character's list, through real trigger contacts
 // and through the handlers' duplicate rules.
-#include "player/actor_scene.h"
+#include "support/actor_scene.h"
 
 namespace actors_test {
 namespace {

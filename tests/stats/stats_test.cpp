@@ -195,8 +195,8 @@ TEST_F(Shop, PricesRiseByTheOffsetAndTheTileStopsAtTheMaximum) {
 TEST_F(Shop, FromAndToTextsApplyTheMultiplierOffsetPrefixAndSuffix) {
     Build({{MakeStat(StatTypes::Defence, 4, 0.1f, 0.5f), 100, 0}}, [](StatsHandler::StatUnit& u) {
         u.UITextMultiplier = 100;
-        u.prefix = "+";
-        u.suffix = "%";
+        u.prefix = '+';
+        u.suffix = '%';
     });
     SaveLoadManager::SetStat("Defence", 1);
     handler->stats[0].stat->Init();

@@ -7,6 +7,9 @@
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace wallet_test {
 
@@ -75,7 +78,8 @@ inline WalletScene BuildWalletScene(Scene& s, std::vector<CurrencyTypes> types =
         CurrenciesHandler::Currency c;
         c.type = t;
         c.name = std::string(CurrencyTypesName(t));
-        TextLabel& label = CreateUIText(s, c.name + "Counter", canvas.transform(), vec2(300, 120), "");
+        TextLabel& label =
+            CreateUIText(s, c.name + "Counter", canvas.transform(), vec2(300, 120), "");
         label.rectTransform()->SetAnchoredPosition(vec2(x, 2400));
         c.amountText = &label;
         c.anim = &label.sceneObject().AddComponent<Animator>();

@@ -7,6 +7,7 @@
 #include "platform/math.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 

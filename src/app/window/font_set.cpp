@@ -2,14 +2,6 @@
 
 #include "platform/log.h"
 
-// The system Dear ImGui library is built against the system stb and leaves the font rasteriser
-// and rectangle packer to the program: their one definition lives here, with the atlas code
-// that needs them, so every binary that bakes fonts links them.
-#define STB_RECT_PACK_IMPLEMENTATION
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_rect_pack.h>
-#include <stb_truetype.h>
-
 #include <filesystem>
 
 namespace app {

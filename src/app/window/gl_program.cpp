@@ -2,11 +2,22 @@
 
 #include "platform/log.h"
 
+#include <string>
 #include <vector>
 
 namespace app {
 
 namespace {
+
+/// The info log of a shader or a program, read through the matching pair of GL getters.
+template <class GetParameter, class GetLog>
+std::string InfoLog(GLuint id, GetParameter getParameter, GetLog getLog) {
+    GLint len = 0;
+    getParameter(id, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> text(len > 1 ? len : 1);
+    getLog(id, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    return text.data();
+}
 
 GLuint Compile(const char* name, GLenum type, const char* source) {
     GLuint s = glCreateShader(type);
@@ -15,12 +26,9 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> text(len > 1 ? len : 1);
-        glGetShaderInfoLog(s, static_cast<GLsizei>(text.size()), nullptr, text.data());
         platform::Log::Error("renderer: {} {} shader: {}", name,
-                             type == GL_VERTEX_SHADER ? "vertex" : "fragment", text.data());
+                             type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                             InfoLog(s, glGetShaderiv, glGetShaderInfoLog));
         glDeleteShader(s);
         return 0;
     }
@@ -56,11 +64,8 @@ bool GlProgram::Build(const char* name, const char* vs, const char* fs) {
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint len = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> text(len > 1 ? len : 1);
-        glGetProgramInfoLog(p, static_cast<GLsizei>(text.size()), nullptr, text.data());
-        platform::Log::Error("renderer: {} program: {}", name, text.data());
+        platform::Log::Error("renderer: {} program: {}", name,
+                             InfoLog(p, glGetProgramiv, glGetProgramInfoLog));
         glDeleteProgram(p);
         return false;
     }

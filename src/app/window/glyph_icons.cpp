@@ -36,6 +36,21 @@ void Star(ImDrawList& dl, ImVec2 c, float r, ImU32 col) {
 
 }  // namespace
 
+GemOutline GemAt(ImVec2 c, float r) {
+    return {{ImVec2(c.x - r * 0.55f, c.y - r * 0.6f), ImVec2(c.x + r * 0.55f, c.y - r * 0.6f),
+             ImVec2(c.x + r, c.y - r * 0.15f), ImVec2(c.x - r, c.y - r * 0.15f)},
+            ImVec2(c.x, c.y + r * 0.9f),
+            ImVec2(c.x - r * 0.35f, c.y - r * 0.15f),
+            ImVec2(c.x + r * 0.35f, c.y - r * 0.15f)};
+}
+
+CubeFaces CubeAt(ImVec2 c, float r) {
+    const ImVec2 top(c.x, c.y - r), bot(c.x, c.y + r);
+    const ImVec2 l0(c.x - r * 0.87f, c.y - r * 0.5f), l1(c.x - r * 0.87f, c.y + r * 0.5f);
+    const ImVec2 r0(c.x + r * 0.87f, c.y - r * 0.5f), r1(c.x + r * 0.87f, c.y + r * 0.5f);
+    return {{top, r0, c, l0}, {l0, c, bot, l1}, {c, r0, r1, bot}};
+}
+
 Glyph GlyphFromName(std::string_view name) {
     std::string n;
     for (char ch : name)
@@ -77,14 +92,10 @@ void DrawGlyph(ImDrawList& dl, Glyph g, ImVec2 c, float size, ImU32 col) {
                              ImVec2(c.x + r * 0.1f, c.y + r * 0.28f), dark, r * 0.05f);
             break;
         case Glyph::Gem: {
-            ImVec2 top[4] = {ImVec2(c.x - r * 0.55f, c.y - r * 0.6f),
-                             ImVec2(c.x + r * 0.55f, c.y - r * 0.6f),
-                             ImVec2(c.x + r, c.y - r * 0.15f), ImVec2(c.x - r, c.y - r * 0.15f)};
-            dl.AddConvexPolyFilled(top, 4, light);
-            dl.AddTriangleFilled(top[3], top[2], ImVec2(c.x, c.y + r * 0.9f), col);
-            dl.AddTriangleFilled(ImVec2(c.x - r * 0.35f, c.y - r * 0.15f),
-                                 ImVec2(c.x + r * 0.35f, c.y - r * 0.15f),
-                                 ImVec2(c.x, c.y + r * 0.9f), dark);
+            const GemOutline gem = GemAt(c, r);
+            dl.AddConvexPolyFilled(gem.crown, 4, light);
+            dl.AddTriangleFilled(gem.crown[3], gem.crown[2], gem.tip, col);
+            dl.AddTriangleFilled(gem.facetLeft, gem.facetRight, gem.tip, dark);
             break;
         }
         case Glyph::Diamond: {
@@ -96,16 +107,10 @@ void DrawGlyph(ImDrawList& dl, Glyph g, ImVec2 c, float size, ImU32 col) {
             break;
         }
         case Glyph::Cube: {
-            ImVec2 top = ImVec2(c.x, c.y - r), mid = c, bot = ImVec2(c.x, c.y + r);
-            ImVec2 l0 = ImVec2(c.x - r * 0.87f, c.y - r * 0.5f),
-                   l1 = ImVec2(c.x - r * 0.87f, c.y + r * 0.5f);
-            ImVec2 r0 = ImVec2(c.x + r * 0.87f, c.y - r * 0.5f),
-                   r1 = ImVec2(c.x + r * 0.87f, c.y + r * 0.5f);
-            ImVec2 face1[4] = {top, r0, mid, l0}, face2[4] = {l0, mid, bot, l1},
-                   face3[4] = {mid, r0, r1, bot};
-            dl.AddConvexPolyFilled(face1, 4, light);
-            dl.AddConvexPolyFilled(face2, 4, col);
-            dl.AddConvexPolyFilled(face3, 4, dark);
+            const CubeFaces cube = CubeAt(c, r);
+            dl.AddConvexPolyFilled(cube.top, 4, light);
+            dl.AddConvexPolyFilled(cube.left, 4, col);
+            dl.AddConvexPolyFilled(cube.right, 4, dark);
             break;
         }
         case Glyph::Heart:

@@ -3,11 +3,9 @@
 #include "platform/log.h"
 
 #include <epoxy/gl.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace app {
 

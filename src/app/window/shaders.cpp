@@ -24,22 +24,28 @@ namespace {
     "    }\n"                                                          \
     "    return 0.0;\n"                                                \
     "}\n"
+
+// Shared by the lit and the shadow programs: the per-instance attributes as
+// GlRenderer::BindInstances points them at a range of InstanceData (the model matrix by
+// columns, then its six vec4 fields), and the model matrix they make.
+#define LW_INSTANCE_GLSL                            \
+    "layout(location = 3) in vec4 iModel0;\n"       \
+    "layout(location = 4) in vec4 iModel1;\n"       \
+    "layout(location = 5) in vec4 iModel2;\n"       \
+    "layout(location = 6) in vec4 iModel3;\n"       \
+    "layout(location = 7) in vec4 iColor;\n"        \
+    "layout(location = 8) in vec4 iPatternColor;\n" \
+    "layout(location = 9) in vec4 iTexture;\n"      \
+    "layout(location = 10) in vec4 iParams;\n"      \
+    "layout(location = 11) in vec4 iEmission;\n"    \
+    "layout(location = 12) in vec4 iFlash;\n"       \
+    "mat4 InstanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n"
 }  // namespace
 
-const char* const kLitVertex = R"(#version 330 core
+const char* const kLitVertex = "#version 330 core\n" LW_INSTANCE_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iPatternColor;
-layout(location = 9) in vec4 iTexture;
-layout(location = 10) in vec4 iParams;
-layout(location = 11) in vec4 iEmission;
-layout(location = 12) in vec4 iFlash;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
@@ -52,7 +58,7 @@ flat out vec4 vParams;
 flat out vec3 vEmission;
 flat out vec4 vFlash;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
@@ -123,9 +129,10 @@ void main() {
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.16;
         vec3 h = normalize(toLight + v);
         float gloss = clamp(vParams.w, 0.0, 1.0);
-        float spec = pow(max(dot(n, h), 0.0), 8.0 + 120.0 * gloss) * (0.04 + 0.4 * gloss) * shadow;
+        float specular =
+            pow(max(dot(n, h), 0.0), 8.0 + 120.0 * gloss) * (0.04 + 0.4 * gloss) * shadow;
         color = albedo * (hemi + uLightColor * wrap * lit);
-        color += (spec + rim * lit) * uLightColor;
+        color += (specular + rim * lit) * uLightColor;
     }
     color += vEmission;
     color = mix(color, vFlash.rgb, clamp(vFlash.a, 0.0, 1.0));
@@ -137,18 +144,12 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
+const char* const kShadowVertex = "#version 330 core\n" LW_INSTANCE_GLSL R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 10) in vec4 iParams;
 uniform mat4 uLightViewProjection;
 void main() {
     if (iParams.z < 0.5) { gl_Position = vec4(2.0, 2.0, 2.0, 1.0); return; }
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * InstanceModel() * vec4(aPosition, 1.0);
 }
 )";
 

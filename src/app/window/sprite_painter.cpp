@@ -82,15 +82,11 @@ void DrawSpriteShape(ImDrawList& dl, const platform::SpriteDesc& d, ImVec2 min, 
             dl.AddCircle(c, r * 0.7f, detail, 36, std::max(1.5f, r * 0.12f));
             break;
         case SpriteShape::Gem: {
-            ImVec2 top[4] = {ImVec2(c.x - r * 0.55f, c.y - r * 0.6f),
-                             ImVec2(c.x + r * 0.55f, c.y - r * 0.6f),
-                             ImVec2(c.x + r, c.y - r * 0.15f), ImVec2(c.x - r, c.y - r * 0.15f)};
-            dl.AddConvexPolyFilled(top, 4, col);
-            dl.AddTriangleFilled(top[3], top[2], ImVec2(c.x, c.y + r * 0.9f), col);
-            dl.AddTriangleFilled(ImVec2(c.x - r * 0.35f, c.y - r * 0.15f),
-                                 ImVec2(c.x + r * 0.35f, c.y - r * 0.15f),
-                                 ImVec2(c.x, c.y + r * 0.9f), detail);
-            dl.AddLine(top[3], top[2], detail, std::max(1.f, r * 0.06f));
+            const GemOutline gem = GemAt(c, r);
+            dl.AddConvexPolyFilled(gem.crown, 4, col);
+            dl.AddTriangleFilled(gem.crown[3], gem.crown[2], gem.tip, col);
+            dl.AddTriangleFilled(gem.facetLeft, gem.facetRight, gem.tip, detail);
+            dl.AddLine(gem.crown[3], gem.crown[2], detail, std::max(1.f, r * 0.06f));
             break;
         }
         case SpriteShape::Diamond: {
@@ -101,15 +97,12 @@ void DrawSpriteShape(ImDrawList& dl, const platform::SpriteDesc& d, ImVec2 min, 
             break;
         }
         case SpriteShape::Cube: {
-            ImVec2 top(c.x, c.y - r), bot(c.x, c.y + r);
-            ImVec2 l0(c.x - r * 0.87f, c.y - r * 0.5f), l1(c.x - r * 0.87f, c.y + r * 0.5f);
-            ImVec2 r0(c.x + r * 0.87f, c.y - r * 0.5f), r1(c.x + r * 0.87f, c.y + r * 0.5f);
-            ImVec2 f1[4] = {top, r0, c, l0}, f2[4] = {l0, c, bot, l1}, f3[4] = {c, r0, r1, bot};
-            dl.AddConvexPolyFilled(f2, 4, col);
-            dl.AddConvexPolyFilled(f3, 4, col);
-            dl.AddConvexPolyFilled(f3, 4, detail);
-            dl.AddConvexPolyFilled(f1, 4, col);
-            dl.AddConvexPolyFilled(f1, 4, IM_COL32(255, 255, 255, 70));  // the lighter top
+            const CubeFaces cube = CubeAt(c, r);
+            dl.AddConvexPolyFilled(cube.left, 4, col);
+            dl.AddConvexPolyFilled(cube.right, 4, col);
+            dl.AddConvexPolyFilled(cube.right, 4, detail);
+            dl.AddConvexPolyFilled(cube.top, 4, col);
+            dl.AddConvexPolyFilled(cube.top, 4, IM_COL32(255, 255, 255, 70));  // the lighter top
             break;
         }
         case SpriteShape::Sword:

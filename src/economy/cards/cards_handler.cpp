@@ -100,20 +100,22 @@ CardPtr CardsHandler::GetCard(int i) const {
     return cards ? cards->GetCard(i) : nullptr;
 }
 
-int CardsHandler::GetNeededCard(const Card& card) const {
-    if (neededCardCountsPerRarity.empty()) return 0;
+const SerializedArray<int>* CardsHandler::NeededRow(const Card& card) const {
+    if (neededCardCountsPerRarity.empty()) return nullptr;
     const int rows = static_cast<int>(neededCardCountsPerRarity.size());
     const int r = std::clamp(static_cast<int>(card.Rarity()), 0, rows - 1);
-    const SerializedArray<int>& row = neededCardCountsPerRarity[static_cast<size_t>(r)];
-    if (row.Length() == 0) return 0;
-    return row.array[static_cast<size_t>(std::clamp(card.Level(), 0, row.Length() - 1))];
+    return &neededCardCountsPerRarity[static_cast<size_t>(r)];
+}
+
+int CardsHandler::GetNeededCard(const Card& card) const {
+    const SerializedArray<int>* row = NeededRow(card);
+    if (!row || row->Length() == 0) return 0;
+    return row->array[static_cast<size_t>(std::clamp(card.Level(), 0, row->Length() - 1))];
 }
 
 bool CardsHandler::IsCardMaxedOut(const Card& card) const {
-    if (neededCardCountsPerRarity.empty()) return true;
-    const int rows = static_cast<int>(neededCardCountsPerRarity.size());
-    const int r = std::clamp(static_cast<int>(card.Rarity()), 0, rows - 1);
-    return card.Level() >= neededCardCountsPerRarity[static_cast<size_t>(r)].Length();
+    const SerializedArray<int>* row = NeededRow(card);
+    return !row || card.Level() >= row->Length();
 }
 
 int CardsHandler::GetNeededCardCount() const {
@@ -168,10 +170,7 @@ void CardsHandler::Load() {
         SaveLoadManager::GetCardCounter(prefix + SaveLoadManager::boughtCards);
     boughtCardCounter = counter;
     boughtCardLevel = level;
-    const int levels = static_cast<int>(buyUpgradeNeeededCardCount.size());
-    boughtCardPosition =
-        maxBoughtCardPosition *
-        (levels > 0 ? std::clamp(static_cast<float>(boughtCardLevel) / levels, 0.f, 1.f) : 1.f);
+    PlaceBoughtCardPosition();
 
     // slots are not locked yet, so a saved card comes back even into a slot locked below
     SerializedList<int> equipped;
@@ -325,13 +324,17 @@ Sequence CardsHandler::PurchaseSequence(int count) {
     SetActive(boughtCardPanel, false);
 }
 
-void CardsHandler::UpdateLevel() {
-    boughtCardCounter -= GetNeededCardCount();
-    boughtCardLevel += 1;
+void CardsHandler::PlaceBoughtCardPosition() {
     const int levels = static_cast<int>(buyUpgradeNeeededCardCount.size());
     boughtCardPosition =
         maxBoughtCardPosition *
         (levels > 0 ? std::clamp(static_cast<float>(boughtCardLevel) / levels, 0.f, 1.f) : 1.f);
+}
+
+void CardsHandler::UpdateLevel() {
+    boughtCardCounter -= GetNeededCardCount();
+    boughtCardLevel += 1;
+    PlaceBoughtCardPosition();
     if (InfoPanel* info = InfoPanel::GetInstance())
         info->ShowPanel(1, boughtCardLevel, boughtCardLevel + 1);
     else

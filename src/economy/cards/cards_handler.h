@@ -208,6 +208,10 @@ private:
     platform::Sequence PurchaseSequence(int count);
     platform::Sequence EquippingSequence();
     void UpdateLevel();
+    /// The pick centre for the shop level: maxBoughtCardPosition at the top level.
+    void PlaceBoughtCardPosition();
+    /// The rarity's row of neededCardCountsPerRarity (the last for a rarity beyond the rows).
+    const Vardo::Helpers::SerializedArray<int>* NeededRow(const Card& card) const;
     bool ValidSlot(int i) const;
 };
 

@@ -10,8 +10,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 
-#include <algorithm>
-
 using namespace platform;
 using Vardo::Helpers::NumberExtensions;
 using Vardo::Helpers::Pool;
@@ -34,7 +32,8 @@ RigidBody* CurrenciesHandler::Currency::Get3DObj() {
 
 void CurrenciesHandler::Currency::Update(int64_t delta, bool playAnim, bool fromStart) {
     amount_ += delta;
-    if (TextLabel* label = amountText.get()) label->SetText(NumberExtensions::ToUnitString(amount_));
+    if (TextLabel* label = amountText.get())
+        label->SetText(NumberExtensions::ToUnitString(amount_));
     OnChanged.Invoke();
     if (playAnim)
         if (Animator* a = anim.get()) a->SetTrigger("pop");
@@ -45,7 +44,9 @@ void CurrenciesHandler::Currency::Save() {
     SaveLoadManager::SetCurrency(CurrencyTypesName(type), amount_);
 }
 
-void CurrenciesHandler::Currency::Load() { amount_ = SaveLoadManager::GetCurrency(CurrencyTypesName(type)); }
+void CurrenciesHandler::Currency::Load() {
+    amount_ = SaveLoadManager::GetCurrency(CurrencyTypesName(type));
+}
 
 // ---- the wallet ----
 
@@ -71,18 +72,16 @@ void CurrenciesHandler::Awake() {
 CurrenciesHandler::Currency* CurrenciesHandler::Find(CurrencyTypes type) {
     for (Currency& c : currencies)
         if (c.type == type) return &c;
-    Log::Error("Wallet: no currency entry for {} ({})", CurrencyTypesName(type), static_cast<int>(type));
+    Log::Error("Wallet: no currency entry for {} ({})", CurrencyTypesName(type),
+               static_cast<int>(type));
     return nullptr;
 }
 
 void CurrenciesHandler::UpdateCurrency(int64_t amount, CurrencyTypes type, bool fromStart,
                                        bool playAnim) {
-    if (std::none_of(currencies.begin(), currencies.end(),
-                     [type](const Currency& c) { return c.type == type; })) {
-        Find(type);  // logs the missing entry
-        return;
-    }
-    // wallet-wide subscribers see the balance from before this change
+    if (!Find(type)) return;
+    // wallet-wide subscribers see the balance from before this change; the entry is looked up
+    // again after them, as they may change the wallet
     OnCurrencyChanged.Invoke();
     if (Currency* c = Find(type)) c->Update(amount, playAnim, fromStart);
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/sprite.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>

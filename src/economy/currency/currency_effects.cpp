@@ -77,8 +77,7 @@ void CurrenciesHandler::Spawn2DCurrency(int64_t amount, CurrencyTypes type, vec3
 }
 
 Sequence CurrenciesHandler::CurrencyMovement(CurrencyTypes type, vec3 targetPos, int64_t amount,
-                                             Ref<Transform> curr3D,
-                                             std::optional<vec3> startPos) {
+                                             Ref<Transform> curr3D, std::optional<vec3> startPos) {
     const bool is3D = static_cast<bool>(curr3D);
     vec3 coinPos = is3D ? curr3D->position() : vec3(0);
     if (is3D) {
@@ -111,7 +110,8 @@ Sequence CurrenciesHandler::CurrencyMovement(CurrencyTypes type, vec3 targetPos,
         for (float t = 0; t < 1;) {
             t += Time::unscaledDeltaTime() * 3;
             if (Image* img = icon.get())
-                img->transform().SetLocalPosition(localPos + (target - localPos) * outBack.Evaluate(t));
+                img->transform().SetLocalPosition(localPos +
+                                                  (target - localPos) * outBack.Evaluate(t));
             co_await NextFrame();
         }
         co_await WaitRealtime(Random::Range(0.1f, 0.45f));
@@ -122,7 +122,8 @@ Sequence CurrenciesHandler::CurrencyMovement(CurrencyTypes type, vec3 targetPos,
     for (float t = 0; t < 1;) {
         t += Time::unscaledDeltaTime() * 2;
         if (Image* img = icon.get())
-            img->transform().SetLocalPosition(localPos + (targetPos - localPos) * inSine.Evaluate(t));
+            img->transform().SetLocalPosition(localPos +
+                                              (targetPos - localPos) * inSine.Evaluate(t));
         co_await NextFrame();
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/log.h"
+#include "platform/registry_list.h"
 #include "platform/scene_object.h"
 
 namespace platform {
@@ -14,34 +15,25 @@ AnimationSystem::~AnimationSystem() {
     OnSceneUnloaded();
 }
 
+int32_t& AnimationSystem::IndexOf(Animator& a) {
+    return a.systemIndex_;
+}
+
 void AnimationSystem::Register(Animator& a) {
     if (a.system_ == this) return;
     if (a.system_) a.system_->Unregister(a);
     a.system_ = this;
-    a.systemIndex_ = static_cast<int32_t>(animators_.size());
-    animators_.push_back(&a);
+    detail::OrderedAdd(animators_, a, IndexOf);
 }
 
 void AnimationSystem::Unregister(Animator& a) {
     if (a.system_ != this) return;
-    if (a.systemIndex_ >= 0 && a.systemIndex_ < static_cast<int32_t>(animators_.size()) &&
-        animators_[a.systemIndex_] == &a) {
-        animators_[a.systemIndex_] = nullptr;
-        ++holes_;
-    }
+    if (detail::OrderedRemove(animators_, a, IndexOf)) ++holes_;
     a.system_ = nullptr;
-    a.systemIndex_ = -1;
 }
 
 void AnimationSystem::Compact() {
-    size_t w = 0;
-    for (size_t r = 0; r < animators_.size(); ++r) {
-        Animator* a = animators_[r];
-        if (!a) continue;
-        a->systemIndex_ = static_cast<int32_t>(w);
-        animators_[w++] = a;
-    }
-    animators_.resize(w);
+    detail::CompactOrdered(animators_, IndexOf);
     holes_ = 0;
 }
 

@@ -30,6 +30,7 @@ public:
     size_t animatorCount() const { return animators_.size() - holes_; }
 
 private:
+    static int32_t& IndexOf(Animator& animator);
     void Compact();
     void Deliver(Animator& animator);
 

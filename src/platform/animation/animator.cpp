@@ -15,20 +15,6 @@ namespace {
 // A frame that passes more loops of a clip than this fires the events of the last ones only.
 constexpr int64_t kMaxPassesPerFrame = 32;
 
-const char* TypeName(AnimatorParameterType t) {
-    switch (t) {
-        case AnimatorParameterType::Float:
-            return "float";
-        case AnimatorParameterType::Int:
-            return "int";
-        case AnimatorParameterType::Bool:
-            return "bool";
-        case AnimatorParameterType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
-
 const std::string& EmptyName() {
     static const std::string empty;
     return empty;
@@ -169,7 +155,7 @@ int Animator::Param(std::string_view name, AnimatorParameterType type, const cha
     if (!fits) {
         if (FirstWarning("type", name))
             Log::Warning("Animator on '{}': {}(\"{}\"): the parameter is a {}", this->name(), op,
-                         name, TypeName(actual));
+                         name, ParameterTypeName(actual));
         return -1;
     }
     if (p >= static_cast<int>(params_.size())) return -1;  // controller changed; not reset yet

@@ -8,20 +8,6 @@
 namespace platform {
 
 namespace {
-const char* TypeName(AnimatorParameterType t) {
-    switch (t) {
-        case AnimatorParameterType::Float:
-            return "float";
-        case AnimatorParameterType::Int:
-            return "int";
-        case AnimatorParameterType::Bool:
-            return "bool";
-        case AnimatorParameterType::Trigger:
-            return "trigger";
-    }
-    return "?";
-}
-
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     using M = AnimatorConditionMode;
     using T = AnimatorParameterType;
@@ -40,6 +26,20 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     return false;
 }
 }  // namespace
+
+const char* ParameterTypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
 
 AnimatorController::AnimatorController(std::string name) : name_(std::move(name)) {}
 
@@ -110,6 +110,14 @@ int AnimatorController::AddState(std::string name, AnimationClipPtr clip, float 
     return AddStateRecord(std::move(s));
 }
 
+int AnimatorController::BlendParameter(std::string_view state, std::string_view parameter) const {
+    const int p = FindParameter(parameter);
+    if (p >= 0 && parameters_[p].type == AnimatorParameterType::Float) return p;
+    Log::Error("AnimatorController '{}': blend '{}' needs a float parameter '{}'", name_, state,
+               parameter);
+    return -1;
+}
+
 int AnimatorController::AddBlend1D(std::string name, std::string_view parameter,
                                    std::vector<std::pair<float, AnimationClipPtr>> children,
                                    float speed) {
@@ -117,13 +125,7 @@ int AnimatorController::AddBlend1D(std::string name, std::string_view parameter,
     s.name = std::move(name);
     s.blend = BlendType::Simple1D;
     s.speed = speed;
-    s.blendParameterX = FindParameter(parameter);
-    if (s.blendParameterX < 0 ||
-        parameters_[s.blendParameterX].type != AnimatorParameterType::Float) {
-        Log::Error("AnimatorController '{}': blend '{}' needs a float parameter '{}'", name_,
-                   s.name, parameter);
-        s.blendParameterX = -1;
-    }
+    s.blendParameterX = BlendParameter(s.name, parameter);
     std::sort(children.begin(), children.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [threshold, clip] : children)
@@ -139,16 +141,8 @@ int AnimatorController::AddBlend2D(std::string name, std::string_view parameterX
     s.name = std::move(name);
     s.blend = BlendType::Freeform2D;
     s.speed = speed;
-    int ids[2] = {FindParameter(parameterX), FindParameter(parameterY)};
-    std::string_view names[2] = {parameterX, parameterY};
-    for (int i = 0; i < 2; ++i)
-        if (ids[i] < 0 || parameters_[ids[i]].type != AnimatorParameterType::Float) {
-            Log::Error("AnimatorController '{}': blend '{}' needs a float parameter '{}'", name_,
-                       s.name, names[i]);
-            ids[i] = -1;
-        }
-    s.blendParameterX = ids[0];
-    s.blendParameterY = ids[1];
+    s.blendParameterX = BlendParameter(s.name, parameterX);
+    s.blendParameterY = BlendParameter(s.name, parameterY);
     for (auto& [point, clip] : children)
         if (clip) s.children.push_back({ClipIndex(clip), point});
     return AddStateRecord(std::move(s));
@@ -226,7 +220,7 @@ TransitionBuilder& TransitionBuilder::Add(std::string_view parameter, AnimatorCo
         t.valid = false;
     } else if (!ModeFits(mode, c.parameters_[p].type)) {
         Log::Error("AnimatorController '{}': condition on {} parameter '{}' does not fit its type",
-                   c.name_, TypeName(c.parameters_[p].type), parameter);
+                   c.name_, ParameterTypeName(c.parameters_[p].type), parameter);
         t.valid = false;
     } else {
         t.conditions.push_back({p, mode, threshold});

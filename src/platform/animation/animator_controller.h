@@ -15,6 +15,9 @@ namespace platform {
 
 enum class AnimatorParameterType : uint8_t { Float, Int, Bool, Trigger };
 
+/// "float", "int", "bool" or "trigger", for log lines.
+const char* ParameterTypeName(AnimatorParameterType type);
+
 struct AnimatorParameter {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Float;
@@ -157,6 +160,8 @@ private:
     int AddParameter(AnimatorParameter p);
     int AddStateRecord(AnimatorState s);
     int ClipIndex(const AnimationClipPtr& clip);
+    /// The float parameter a blend state reads, or -1 with a log line.
+    int BlendParameter(std::string_view state, std::string_view parameter) const;
     TransitionBuilder AddTransitionRecord(int from, int to, std::string_view fromName,
                                           std::string_view toName);
 

@@ -5,6 +5,9 @@
 #include "platform/audio/audio_backend.h"
 #include "platform/component.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace platform {
 
 class AudioSystem;

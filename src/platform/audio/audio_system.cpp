@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/silent_audio_backend.h"
+#include "platform/registry_list.h"
 #include "platform/time.h"
 
 namespace platform {
@@ -23,13 +24,7 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 void AudioSystem::Update() {
     backend_->Update(Time::unscaledDeltaTime());
     if (holes_ > 16 && holes_ * 2 > sources_.size()) {
-        size_t w = 0;
-        for (AudioSource* s : sources_)
-            if (s) {
-                s->systemIndex_ = static_cast<int32_t>(w);
-                sources_[w++] = s;
-            }
-        sources_.resize(w);
+        detail::CompactOrdered(sources_, IndexOf);
         holes_ = 0;
     }
 }
@@ -45,24 +40,22 @@ void AudioSystem::OnSceneUnloaded() {
     holes_ = 0;
 }
 
+int32_t& AudioSystem::IndexOf(AudioSource& s) {
+    return s.systemIndex_;
+}
+
 void AudioSystem::Register(AudioSource& s) {
     if (s.system_ == this) return;
     if (s.system_) s.system_->Unregister(s);
     s.system_ = this;
-    s.systemIndex_ = static_cast<int32_t>(sources_.size());
-    sources_.push_back(&s);
+    detail::OrderedAdd(sources_, s, IndexOf);
 }
 
 void AudioSystem::Unregister(AudioSource& s) {
     if (s.system_ != this) return;
     s.ReleaseVoice();
-    if (s.systemIndex_ >= 0 && s.systemIndex_ < static_cast<int32_t>(sources_.size()) &&
-        sources_[s.systemIndex_] == &s) {
-        sources_[s.systemIndex_] = nullptr;
-        ++holes_;
-    }
+    if (detail::OrderedRemove(sources_, s, IndexOf)) ++holes_;
     s.system_ = nullptr;
-    s.systemIndex_ = -1;
 }
 
 }  // namespace platform

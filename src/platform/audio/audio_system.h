@@ -35,6 +35,8 @@ public:
     size_t sourceCount() const { return sources_.size() - holes_; }
 
 private:
+    static int32_t& IndexOf(AudioSource& source);
+
     std::unique_ptr<AudioBackend> backend_;
     uint32_t generation_ = 1;
     std::vector<AudioSource*> sources_;

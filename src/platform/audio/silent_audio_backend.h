@@ -3,6 +3,7 @@
 // pitch), so a non-looping clip stops playing at its end and a looping one wraps.
 #include "platform/audio/audio_backend.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace platform {

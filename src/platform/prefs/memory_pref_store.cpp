@@ -12,28 +12,28 @@ bool MemoryPrefStore::HasKey(std::string_view key) {
     return values_.find(key) != values_.end();
 }
 
-int32_t MemoryPrefStore::GetInt(std::string_view key, int32_t defaultValue) {
+template <class T>
+const T* MemoryPrefStore::Find(std::string_view key, PrefType wanted) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
-    WarnWrongType(key, TypeOf(it->second), PrefType::Int);
-    return defaultValue;
+    if (it == values_.end()) return nullptr;
+    if (const T* v = std::get_if<T>(&it->second)) return v;
+    WarnWrongType(key, TypeOf(it->second), wanted);
+    return nullptr;
+}
+
+int32_t MemoryPrefStore::GetInt(std::string_view key, int32_t defaultValue) {
+    const int32_t* v = Find<int32_t>(key, PrefType::Int);
+    return v ? *v : defaultValue;
 }
 
 float MemoryPrefStore::GetFloat(std::string_view key, float defaultValue) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    if (auto* v = std::get_if<float>(&it->second)) return *v;
-    WarnWrongType(key, TypeOf(it->second), PrefType::Float);
-    return defaultValue;
+    const float* v = Find<float>(key, PrefType::Float);
+    return v ? *v : defaultValue;
 }
 
 std::string MemoryPrefStore::GetString(std::string_view key, std::string_view defaultValue) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::string(defaultValue);
-    if (auto* v = std::get_if<std::string>(&it->second)) return *v;
-    WarnWrongType(key, TypeOf(it->second), PrefType::String);
-    return std::string(defaultValue);
+    const std::string* v = Find<std::string>(key, PrefType::String);
+    return v ? *v : std::string(defaultValue);
 }
 
 void MemoryPrefStore::Put(std::string_view key, Value value) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/prefs/pref_store.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -28,6 +29,10 @@ public:
     void Clear() { values_.clear(); }
 
 private:
+    /// The value under `key` when it holds a T; null when absent, or with a warning when it
+    /// holds another type.
+    template <class T>
+    const T* Find(std::string_view key, PrefType wanted) const;
     void Put(std::string_view key, Value value);
     std::map<std::string, Value, std::less<>> values_;
 };

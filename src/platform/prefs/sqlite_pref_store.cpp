@@ -205,6 +205,14 @@ bool SqlitePrefStore::Find(std::string_view key) {
     return false;
 }
 
+bool SqlitePrefStore::FindAs(std::string_view key, PrefType wanted) {
+    if (!Find(key)) return false;
+    const auto type = static_cast<PrefType>(sqlite3_column_int(select_, 0));
+    if (type == wanted) return true;
+    WarnWrongType(key, type, wanted);
+    return false;
+}
+
 bool SqlitePrefStore::HasKey(std::string_view key) {
     Resetter reset(select_);
     return Find(key);
@@ -212,12 +220,7 @@ bool SqlitePrefStore::HasKey(std::string_view key) {
 
 int32_t SqlitePrefStore::GetInt(std::string_view key, int32_t defaultValue) {
     Resetter reset(select_);
-    if (!Find(key)) return defaultValue;
-    auto type = static_cast<PrefType>(sqlite3_column_int(select_, 0));
-    if (type != PrefType::Int) {
-        WarnWrongType(key, type, PrefType::Int);
-        return defaultValue;
-    }
+    if (!FindAs(key, PrefType::Int)) return defaultValue;
     sqlite3_int64 v = sqlite3_column_int64(select_, 1);
     if (sqlite3_column_type(select_, 1) != SQLITE_INTEGER ||
         v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
@@ -229,12 +232,7 @@ int32_t SqlitePrefStore::GetInt(std::string_view key, int32_t defaultValue) {
 
 float SqlitePrefStore::GetFloat(std::string_view key, float defaultValue) {
     Resetter reset(select_);
-    if (!Find(key)) return defaultValue;
-    auto type = static_cast<PrefType>(sqlite3_column_int(select_, 0));
-    if (type != PrefType::Float) {
-        WarnWrongType(key, type, PrefType::Float);
-        return defaultValue;
-    }
+    if (!FindAs(key, PrefType::Float)) return defaultValue;
     switch (sqlite3_column_type(select_, 1)) {
         case SQLITE_NULL:
             return std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
@@ -254,12 +252,7 @@ float SqlitePrefStore::GetFloat(std::string_view key, float defaultValue) {
 
 std::string SqlitePrefStore::GetString(std::string_view key, std::string_view defaultValue) {
     Resetter reset(select_);
-    if (!Find(key)) return std::string(defaultValue);
-    auto type = static_cast<PrefType>(sqlite3_column_int(select_, 0));
-    if (type != PrefType::String) {
-        WarnWrongType(key, type, PrefType::String);
-        return std::string(defaultValue);
-    }
+    if (!FindAs(key, PrefType::String)) return std::string(defaultValue);
     if (sqlite3_column_type(select_, 1) != SQLITE_TEXT) {
         Log::Warning("Prefs: key \"{}\" holds a damaged string; reading the default", key);
         return std::string(defaultValue);

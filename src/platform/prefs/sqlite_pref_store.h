@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/prefs/pref_store.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -61,6 +62,8 @@ private:
                                               std::unique_ptr<SqlitePrefStore>& out);
     /// Steps the lookup for `key`; true with the row ready when the key exists.
     bool Find(std::string_view key);
+    /// Find, and true only when the row holds a `wanted` value (a warning when it holds another).
+    bool FindAs(std::string_view key, PrefType wanted);
     void Store(std::string_view key, PrefType type, sqlite3_stmt* bound);
     void LogFailure(std::string_view what, std::string_view key);
 

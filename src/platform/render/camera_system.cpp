@@ -1,8 +1,8 @@
 #include "platform/render/camera_system.h"
 
+#include "platform/registry_list.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_brain.h"
-#include "platform/render/dense_list.h"
 #include "platform/render/virtual_camera.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
@@ -18,9 +18,7 @@ CameraSystem::CameraSystem() {
 }
 
 CameraSystem::~CameraSystem() {
-    for (Camera* c : cameras_) c->system_ = nullptr, c->systemIndex_ = -1;
-    for (VirtualCamera* v : virtualCameras_) v->system_ = nullptr, v->systemIndex_ = -1;
-    for (CameraBrain* b : brains_) b->system_ = nullptr, b->systemIndex_ = -1;
+    OnSceneUnloaded();
 }
 
 void CameraSystem::LateUpdate(float deltaTime) {

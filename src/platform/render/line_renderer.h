@@ -3,6 +3,7 @@
 // texture of its material (scale and offset included, so an instance can scroll it).
 #include "platform/render/renderer.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 

@@ -2,6 +2,8 @@
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 
+#include <memory>
+
 namespace platform {
 
 /// Draws one primitive mesh at its object's transform.

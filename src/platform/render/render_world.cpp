@@ -1,7 +1,7 @@
 #include "platform/render/render_world.h"
 
+#include "platform/registry_list.h"
 #include "platform/render/camera.h"
-#include "platform/render/dense_list.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"

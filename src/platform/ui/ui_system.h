@@ -12,8 +12,8 @@
 // press over (the pressed object gets PointerUp and no click): a scroll drag started on a
 // card never clicks it. A hit graphic with no receiver above it still blocks what is below.
 #include "platform/math.h"
-#include "platform/scene_object.h"
 #include "platform/object.h"
+#include "platform/scene_object.h"
 #include "platform/transform.h"
 #include "platform/ui/pointer_receiver.h"
 #include "platform/ui/ui_draw_list.h"

@@ -3,7 +3,7 @@
 // event relay, a ragdoll limb, two life bars, a spawn point and the target volume), a joystick,
 // the aim point, a play camera with its shaker, and passive stand-ins for the level controller,
 // the weapon manager and the level UI (the real classes with their own per-frame steps switched
-// off, so a test sets the flags it needs). Used by tests/player and tests/enemies.
+// off, so a test sets the flags it needs). The character and enemy tests share it.
 #include "enemies/box.h"
 #include "enemies/drop.h"
 #include "level/game_manager.h"
@@ -46,6 +46,27 @@ inline void ExpectNear(vec3 actual, vec3 expected, float eps = 1e-3f) {
     EXPECT_NEAR(actual.z, expected.z, eps);
 }
 
+/// An actor's two animation states: `rest` (an empty state, holding the pose) and "Swing", a
+/// one-shot clip of `length` seconds that raises `event` at `eventAt`. `trigger` starts the
+/// swing from any state; at its end the actor returns to rest.
+struct SwingStates {
+    std::string rest;
+    std::string clip;
+    float length = 0;
+    float eventAt = 0;
+    std::string event;
+    std::string trigger;
+};
+
+inline void AddSwing(AnimatorController& c, const SwingStates& states) {
+    auto swing = std::make_shared<AnimationClip>(states.clip, states.length, false);
+    swing->AddEvent(states.eventAt, states.event);
+    c.AddState(states.rest, nullptr);
+    c.AddState("Swing", swing);
+    c.AddAnyStateTransition("Swing").If(states.trigger);
+    c.AddTransition("Swing", states.rest).ExitTime(1);
+}
+
 /// The character's animator: a swing state whose clip raises the blow's event at kBlowAt.
 struct CharacterAnimation {
     static constexpr float kSwingLength = 0.4f;
@@ -58,15 +79,38 @@ struct CharacterAnimation {
         c->AddFloat("Y");
         c->AddTrigger("MeleeAttack");
         c->AddTrigger("TakeDamage");
-        auto swing = std::make_shared<AnimationClip>("Swing", kSwingLength, false);
-        swing->AddEvent(kBlowAt, "CallMeleeAttack");
-        c->AddState("Idle", nullptr);
-        c->AddState("Swing", swing);
-        c->AddAnyStateTransition("Swing").If("MeleeAttack");
-        c->AddTransition("Swing", "Idle").ExitTime(1);
+        AddSwing(*c, {"Idle", "Swing", kSwingLength, kBlowAt, "CallMeleeAttack", "MeleeAttack"});
         return c;
     }
 };
+
+/// The animated part of an actor, built under its root.
+template <class Relay>
+struct ActorModel {
+    SceneObject& model;
+    Animator& animator;
+    Relay& relay;
+    SkinnedMeshRenderer& skin;
+    /// The ragdoll limb: a small box with a body, one unit above the model's pivot.
+    RigidBody& hips;
+};
+
+/// "Model" under `root` with an animator running `controller`, the event relay `Relay` that
+/// passes its animation events on, and a skinned capsule; then its "Hips" limb.
+template <class Relay>
+ActorModel<Relay> BuildActorModel(Scene& scene, Transform& root, AnimatorControllerPtr controller) {
+    SceneObject& model = scene.CreateObject("Model", &root);
+    Animator& animator = model.AddComponent<Animator>(std::move(controller));
+    Relay& relay = model.AddComponent<Relay>();
+    SkinnedMeshRenderer& skin = model.AddComponent<SkinnedMeshRenderer>();
+    skin.mesh = Mesh::Capsule;
+
+    SceneObject& hips = scene.CreateObject("Hips", &model.transform());
+    hips.transform().SetLocalPosition({0, 1, 0});
+    hips.AddComponent<BoxCollider>().size = vec3(0.4f);
+    RigidBody& hipsBody = hips.AddComponent<RigidBody>();
+    return {model, animator, relay, skin, hipsBody};
+}
 
 class ActorScene : public ::testing::Test {
 protected:
@@ -116,20 +160,13 @@ protected:
         root.transform().SetPosition(position);
         CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>();
         capsule.center = {0, 1, 0};
-        RigidBody& body = root.AddComponent<RigidBody>();
-        body.SetUseGravity(false);
+        RigidBody& rigidBody = root.AddComponent<RigidBody>();
+        rigidBody.SetUseGravity(false);
         CharController& c = root.AddComponent<CharController>();
 
-        SceneObject& model = scene.CreateObject("Model", &root.transform());
-        Animator& anim = model.AddComponent<Animator>(CharacterAnimation::Make());
-        model.AddComponent<CallParentFuncHandler>();
-        SkinnedMeshRenderer& skin = model.AddComponent<SkinnedMeshRenderer>();
-        skin.mesh = Mesh::Capsule;
-
-        SceneObject& hips = scene.CreateObject("Hips", &model.transform());
-        hips.transform().SetLocalPosition({0, 1, 0});
-        hips.AddComponent<BoxCollider>().size = vec3(0.4f);
-        limb = &hips.AddComponent<RigidBody>();
+        auto parts = BuildActorModel<CallParentFuncHandler>(scene, root.transform(),
+                                                            CharacterAnimation::Make());
+        limb = &parts.hips;
 
         SceneObject& bars = scene.CreateObject("Bars", &root.transform());
         SceneObject& fast = scene.CreateObject("Life", &bars.transform());
@@ -145,7 +182,7 @@ protected:
         scene.EndBuild();
 
         c.joyStick = stick;
-        c.animator = &anim;
+        c.animator = &parts.animator;
         c.speed = 4;
         c.rotationSpeed = 720;
         c.meleeAttackRadius = 2;
@@ -155,15 +192,15 @@ protected:
         c.lifeSlider = &fast.AddComponent<Slider>();
         c.lifeSliderSecond = &slow.AddComponent<Slider>();
         c.deadMat = deadMaterial;
-        c.meshRenderer = &skin;
+        c.meshRenderer = &parts.skin;
         c.inGameUI = ui;
         c.middlePointObject = aimPoint;
         scene.Wake(root);
 
         character = &c;
-        animator = &anim;
+        animator = &parts.animator;
         capsuleCollider = &capsule;
-        rootBody = &body;
+        rootBody = &rigidBody;
         targetVolume = &volumeBox;
         playCamera->follow = &root.transform();
         playCamera->lookAt = &root.transform();
