@@ -23,6 +23,11 @@ constexpr vec3 kPlayOffset{6.5f, 14, 0};
 // The combat view backs off along the view direction.
 constexpr float kCombatPullBack = 4.f;
 constexpr float kFieldOfView = 55;
+// The live view is the active virtual camera of the highest priority.
+constexpr int kIntroPriority = 5;
+constexpr int kTapToStartPriority = 8;
+constexpr int kPlayPriority = 10;
+constexpr int kCombatPriority = 30;
 
 VirtualCamera& Vcam(Scene& s, Transform* parent, std::string name, int priority, vec3 position,
                     vec3 euler, float fov) {
@@ -66,18 +71,20 @@ CameraParts BuildCameras(Scene& s, Transform& character) {
     parts.ui = &ui;
 
     // A high establishing shot, then the whole arena for the tap to start.
-    VirtualCamera& intro =
-        Vcam(s, nullptr, "CM IntroCamera", 5, vec3(40, 44, -10), vec3(52, -78, 0), kFieldOfView);
+    VirtualCamera& intro = Vcam(s, nullptr, "CM IntroCamera", kIntroPriority, vec3(40, 44, -10),
+                                vec3(52, -78, 0), kFieldOfView);
     parts.intro = &intro.sceneObject();
 
+    // Below the play camera: the level controller brings this view up a second after the
+    // scene starts even when the player has already tapped, and the play view must win then.
     SceneObject& rig = s.CreateObject("TapToStartRig");
-    Vcam(s, &rig.transform(), "CM TapToStartCamera", 20, vec3(30, 37, 0), vec3(57, -90, 0),
-         kFieldOfView);
+    Vcam(s, &rig.transform(), "CM TapToStartCamera", kTapToStartPriority, vec3(30, 37, 0),
+         vec3(57, -90, 0), kFieldOfView);
     rig.SetActive(false);
     parts.tapToStartRig = &rig;
 
-    VirtualCamera& play = Vcam(s, nullptr, "CM PlayCamera", 10, character.position() + kPlayOffset,
-                               kPlayEuler, kFieldOfView);
+    VirtualCamera& play = Vcam(s, nullptr, "CM PlayCamera", kPlayPriority,
+                               character.position() + kPlayOffset, kPlayEuler, kFieldOfView);
     play.follow = &character;
     play.followOffset = kPlayOffset;
     play.followDamping = 0.25f;
@@ -90,7 +97,7 @@ CameraParts BuildCameras(Scene& s, Transform& character) {
 
     SceneObject& combat = s.CreateObject("CombatRig");
     const vec3 back = -Forward(Euler(kPlayEuler)) * kCombatPullBack;
-    VirtualCamera& combatCam = Vcam(s, &combat.transform(), "CM CombatCamera", 30,
+    VirtualCamera& combatCam = Vcam(s, &combat.transform(), "CM CombatCamera", kCombatPriority,
                                     play.transform().position() + back, kPlayEuler, kFieldOfView);
     // Follows the play camera itself: when the character dies and the play camera stops
     // following, the combat view stops with it.

@@ -24,6 +24,13 @@ namespace hud_detail {
 namespace {
 
 constexpr vec2 kTop{0.5f, 1};
+// The bars under the top bar: left of the currency column on the right (which reaches down
+// to -610) and of the pause button under it, on a canvas 3000 units wide.
+constexpr vec2 kPhaseBarAt{-80, -520};
+constexpr vec2 kPhaseBarSize{1500, 150};
+constexpr vec2 kEvolutionBarAt{-80, -720};
+constexpr vec2 kEvolutionBarSize{1500, 110};
+constexpr float kHintY = -930;
 
 /// A bar with an icon at its left end and a label over its middle.
 Slider& IconBar(Scene& s, Transform& parent, std::string name, vec2 position, vec2 size, Color fill,
@@ -128,7 +135,7 @@ void BuildIngame(Scene& s, Transform& safe, Hud& hud) {
     // Loot phase: the countdown, a hint and the evolution bar.
     RectTransform& loot = ui::Panel(s, ingame, "LootPhasePanel", false);
     hud.lootPanel = &loot.sceneObject();
-    Slider& countdown = IconBar(s, loot, "TimeSlider", vec2(60, -520), vec2(1900, 150),
+    Slider& countdown = IconBar(s, loot, "TimeSlider", kPhaseBarAt, kPhaseBarSize,
                                 palette::kUiGreen, sp.clock, &hud.countdownText);
     static const AnimatorControllerPtr warning =
         anim::Pulse("CountdownWarning", "Start", "", 1.08f, 0.5f);
@@ -137,19 +144,20 @@ void BuildIngame(Scene& s, Transform& safe, Hud& hud) {
     if (Transform* fill = countdown.transform().Find("Fill Area/Fill"))
         hud.countdownFill = fill->GetComponent<Image>();
     TextLabel& hint = ui::Label(s, loot, "Hint", "BREAK THE BOXES!", vec2(0), vec2(2600, 200), 140);
-    ui::Place(*hint.rectTransform(), kTop, vec2(0, -730), vec2(2600, 200));
+    ui::Place(*hint.rectTransform(), kTop, vec2(0, kHintY), vec2(2600, 200));
 
-    RectTransform& evolutionHolder = CreateUIRect(s, "EvolutionBar", ingame, vec2(1700, 110));
-    ui::Place(evolutionHolder, kTop, vec2(60, -900), vec2(1700, 110));
+    RectTransform& evolutionHolder = CreateUIRect(s, "EvolutionBar", ingame, kEvolutionBarSize);
+    ui::Place(evolutionHolder, kTop, kEvolutionBarAt, kEvolutionBarSize);
     Slider& evolution =
-        CreateUISlider(s, "EvolveSlider", evolutionHolder, vec2(1700, 110), palette::kExperience);
-    ui::Icon(s, evolutionHolder, "Icon", sp.sword, vec2(-1700 * 0.5f - 40, 0), vec2(200));
+        CreateUISlider(s, "EvolveSlider", evolutionHolder, kEvolutionBarSize, palette::kExperience);
+    ui::Icon(s, evolutionHolder, "Icon", sp.sword, vec2(-kEvolutionBarSize.x * 0.5f - 40, 0),
+             vec2(200));
     hud.evolution = &evolution;
 
     // Combat: the wave bar where the countdown was.
     RectTransform& combat = ui::Panel(s, ingame, "CombatPanel", false);
     hud.combatPanel = &combat.sceneObject();
-    hud.wave = &IconBar(s, combat, "EnemySlider", vec2(60, -520), vec2(1900, 150), palette::kUiRed,
+    hud.wave = &IconBar(s, combat, "EnemySlider", kPhaseBarAt, kPhaseBarSize, palette::kUiRed,
                         sp.enemyIcon, &hud.waveText);
     combat.sceneObject().SetActive(false);
 

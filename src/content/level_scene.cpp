@@ -17,6 +17,7 @@
 #include "content/look.h"
 #include "content/loot_boxes.h"
 #include "content/pickups.h"
+#include "content/shell/back_key.h"
 #include "content/shell/guide_line.h"
 #include "content/shell/settings_panel.h"
 #include "content/shell/sound_list.h"
@@ -173,6 +174,11 @@ void BuildLevelScene(Scene& s) {
     Hud hud = BuildHud(s, [&](Transform& canvas, Hud& h) {
         cards::CardScreensConfig config;
         config.openButtonParent = h.cardsButtonSlot;
+        config.cardCurrency = CurrencyTypes::Coins;
+        config.packAmount1 = tuning::cards::kSmallPackCards;
+        config.packPrice1 = tuning::cards::kSmallPackPrice;
+        config.packAmount2 = tuning::cards::kBigPackCards;
+        config.packPrice2 = tuning::cards::kBigPackPrice;
         cardScreens = cards::BuildCardScreens(s, canvas, config);
     });
 
@@ -220,8 +226,13 @@ void BuildLevelScene(Scene& s) {
     ui.transitionCircleAnim = hud.transition;
     ui.progressSlider = hud.progress;
     ui.unlockableBoxes = sets;
-    shell::WireSettings(ui, shell::BuildSettingsPanel(s, hud.canvas->transform()),
-                        *hud.pauseButton->GetComponent<Button>());
+    const shell::SettingsPanel settings = shell::BuildSettingsPanel(s, hud.canvas->transform());
+    shell::WireSettings(ui, settings, *hud.pauseButton->GetComponent<Button>());
+    shell::BackKey& back = s.CreateObject("BackKey").AddComponent<shell::BackKey>();
+    back.cardPanelClose = cardScreens.cardPanelClose;
+    back.cardScreensClose = cardScreens.closeButton;
+    back.resume = settings.resume;
+    back.pause = hud.pauseButton->GetComponent<Button>();
     hud.canvas->sceneObject().AddComponent<LevelProgressBar>().bar = hud.progress;
 
     SceneObject& uiManagerObject = s.CreateObject("CustomUIManager");

@@ -109,4 +109,16 @@ inline constexpr float kMeleeDamageCostIncrease = 30;
 inline constexpr float kIncomeCostIncrease = 20;
 }  // namespace upgrades
 
+// ---- card packs ----
+// Packs are paid in coins, the currency a level earns: a kill pays the level number plus
+// kIncomeCount, so levels 1 to 4 pay 118 coins in all and levels 1 to 10 about 1130. A player
+// who saves can buy the small pack after four levels and the big one after ten; one who also
+// buys in-run upgrades gets there later. The big pack is a little cheaper per card.
+namespace cards {
+inline constexpr int32_t kSmallPackCards = 1;
+inline constexpr int64_t kSmallPackPrice = 100;
+inline constexpr int32_t kBigPackCards = 10;
+inline constexpr int64_t kBigPackPrice = 900;
+}  // namespace cards
+
 }  // namespace content::tuning

@@ -8,6 +8,8 @@
 #include "scenario_world.h"
 #include "ui/in_game_ui.h"
 
+#include <fmt/format.h>
+
 namespace scenario {
 namespace {
 
@@ -79,6 +81,7 @@ TEST(Attempts, AnIdleCharacterLosesAndTheLevelStays) {
 TEST(Attempts, ARetryKeepsTheUpgradesBoughtBeforeTheTap) {
     LevelBot::Settings idle;
     idle.style = LevelBot::Style::Idle;  // buys, taps, then lets the wave win
+    idle.shop = false;                   // every coin goes to the in-run upgrades
     ScenarioWorld sim(idle);
     // Enough for a damage and a speed upgrade, not for a character that wins standing still.
     ScenarioWorld::GiveCoins(60);
@@ -140,7 +143,7 @@ TEST(Attempts, ThePrizeCountsUpAndFliesIconsThatCarryNothing) {
             if (icon->sceneObject().activeSelf()) ++flying;
         most = std::max(most, flying);
     }
-    EXPECT_EQ(ui->prizeMoneyText->text, "+" + std::to_string(ui->levelEndPrizeMoney));
+    EXPECT_EQ(ui->prizeMoneyText->text, fmt::format("+{}", ui->levelEndPrizeMoney));
     // One flat spawn per prize icon call, each of 5 icons and the remainder's one.
     const int calls = std::min(ui->levelEndPrizeMoney, ui->maxLevelPrizeIconCount);
     EXPECT_EQ(most, static_cast<size_t>(calls * 6));

@@ -161,6 +161,40 @@ TEST_F(LevelScene, TheStartScreenOpensTheCardScreens) {
     EXPECT_FALSE(GameManager::instance->lootPhaseStarted);
 }
 
+TEST_F(LevelScene, EscapeClosesTheCardScreensThenPausesAndResumes) {
+    InputState& input = sim.world.input();
+    auto escape = [&] {
+        input.PressKey(Key::Escape);
+        sim.world.Step();
+        input.ReleaseKey(Key::Escape);
+        sim.world.Step();
+    };
+    LevelView& view = sim.runner.view();
+    ASSERT_TRUE(view.Refresh());
+    Button* open = view.cardScreens().openButton();
+    ASSERT_NE(open, nullptr);
+    UISystem& ui = sim.world.engine().ui();
+    input.SetPointerPosition(*ui.ScreenCenter(*open));
+    input.PressPointer();
+    sim.world.Step();
+    input.ReleasePointer();
+    sim.world.Step();
+    ASSERT_TRUE(view.cardScreens().hubShown());
+
+    escape();
+    EXPECT_FALSE(view.cardScreens().hubShown()) << "back from the card screens";
+    EXPECT_FALSE(view.pauseShown()) << "and nothing else";
+    EXPECT_EQ(Time::timeScale(), 1.f);
+
+    escape();
+    EXPECT_TRUE(view.pauseShown());
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    escape();
+    EXPECT_EQ(Time::timeScale(), 1.f) << "resumed";
+    sim.world.StepSeconds(0.5f);
+    EXPECT_FALSE(view.pauseShown()) << "the panel closes a moment after the resume";
+}
+
 TEST(GameScenes, TheTapCombatPrototypeHasItsOwnIndexAndLoadsCleanly) {
     ScenarioWorld sim;
     ASSERT_TRUE(sim.world.engine().sceneList().Has(content::kTapCombatSceneIndex));

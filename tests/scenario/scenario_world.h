@@ -9,23 +9,31 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace scenario {
 
 using namespace platform;
 using app::sim::AttemptReport;
+using app::sim::CardScreensView;
 using app::sim::HeadlessRunner;
 using app::sim::LevelBot;
+using app::sim::LevelView;
 
-inline EngineConfig Seeded(uint64_t seed) {
+inline EngineConfig Seeded(uint64_t seed, std::string dataPath = {}) {
     EngineConfig config;
     config.seed = seed;
+    config.dataPath = std::move(dataPath);
     return config;
 }
 
 class ScenarioWorld {
 public:
-    explicit ScenarioWorld(LevelBot::Settings bot = {}, uint64_t seed = 1)
-        : world(Seeded(seed)), runner(world.engine(), Options(bot)) {
+    /// `dataPath` empty: a fresh data folder of the world's own, removed with it. Given: that
+    /// folder, which outlives the world (a later world on it is the game started again).
+    explicit ScenarioWorld(LevelBot::Settings bot = {}, uint64_t seed = 1,
+                           std::string dataPath = {})
+        : world(Seeded(seed, std::move(dataPath))), runner(world.engine(), Options(bot)) {
         content::RegisterGame(world.engine());
     }
 

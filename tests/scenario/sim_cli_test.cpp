@@ -118,7 +118,8 @@ TEST(SimRun, TwoAttemptsGiveTwoJsonLinesAndFillTheDataFolder) {
         ++count;
         for (const char* key :
              {"\"attempt\":", "\"level\":", "\"result\":", "\"seconds\":", "\"boxes\":",
-              "\"kills\":", "\"coins\":", "\"meleeDamage\":", "\"evolutionLevel\":"})
+              "\"kills\":", "\"coins\":", "\"meleeDamage\":", "\"evolutionLevel\":",
+              "\"upgradesBought\":", "\"cardsBought\":", "\"statsBought\":", "\"cardsEquipped\":"})
             EXPECT_NE(line.find(key), std::string::npos) << key << " in " << line;
         EXPECT_TRUE(line.find("\"result\":\"won\"") != std::string::npos ||
                     line.find("\"result\":\"lost\"") != std::string::npos);

@@ -10,15 +10,17 @@ std::string FormatReport(const AttemptReport& r, ReportFormat format) {
         return fmt::format(
             R"({{"attempt":{},"level":{},"result":"{}","seconds":{:.2f},"boxes":{},"kills":{},)"
             R"("waveSize":{},"coins":{},"coinsEarned":{},"meleeDamage":{},"evolutionLevel":{},)"
-            R"("upgradesBought":{},"timedOut":{}}})",
+            R"("upgradesBought":{},"cardsBought":{},"statsBought":{},"cardsEquipped":{},)"
+            R"("timedOut":{}}})",
             r.attempt, r.level, result, r.seconds, r.boxes, r.kills, r.waveSize, r.coins,
-            r.coinsEarned, r.meleeDamage, r.evolutionLevel, r.upgradesBought,
-            r.timedOut ? "true" : "false");
+            r.coinsEarned, r.meleeDamage, r.evolutionLevel, r.upgradesBought, r.cardsBought,
+            r.statsBought, r.cardsEquipped, r.timedOut ? "true" : "false");
     return fmt::format(
         "attempt {:>3}  level {:>3}  {:<4}  {:6.1f} s  boxes {:>2}  kills {:>3}/{:<3}  coins {:>6} "
-        "({:+})  melee {:>4}  evolution {}  upgrades {}{}",
+        "({:+})  melee {:>4}  evolution {}  upgrades {}  cards {} stats {} equipped {}{}",
         r.attempt, r.level, result, r.seconds, r.boxes, r.kills, r.waveSize, r.coins, r.coinsEarned,
-        r.meleeDamage, r.evolutionLevel, r.upgradesBought, r.timedOut ? "  (timed out)" : "");
+        r.meleeDamage, r.evolutionLevel, r.upgradesBought, r.cardsBought, r.statsBought,
+        r.cardsEquipped, r.timedOut ? "  (timed out)" : "");
 }
 
 }  // namespace app::sim

@@ -21,6 +21,11 @@ struct AttemptReport {
     float meleeDamage = 0;
     int evolutionLevel = 0;
     int upgradesBought = 0;
+    /// On the card and stat screens before the tap: cards from the packs bought, stat
+    /// upgrades bought and cards put into equip slots.
+    int cardsBought = 0;
+    int statsBought = 0;
+    int cardsEquipped = 0;
     /// The attempt ran out of time without a result (it counts as lost).
     bool timedOut = false;
 };

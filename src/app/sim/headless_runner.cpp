@@ -48,11 +48,14 @@ void HeadlessRunner::Announce(Moment moment, int attempt) {
 
 AttemptReport HeadlessRunner::PlayToResult(int number) {
     LoadLevel();
-    announced_ = 0;
     AttemptReport report;
     report.attempt = number;
     const int64_t coinsAtStart = CoinBalance();
     const int upgradesAtStart = bot_.upgradesBought();
+    const int cardsAtStart = bot_.cardsBought(), statsAtStart = bot_.statsBought();
+    const int equippedAtStart = bot_.cardsEquipped();
+    // Unscaled seconds a page of the card screens has been shown, and the pause panel.
+    float cardsShown = 0, statsShown = 0, pauseShown = 0;
 
     const double start = Time::timeAsDouble();
     double tapAt = -1, lootEndAt = -1, combatAt = -1, resultAt = -1;
@@ -69,8 +72,15 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
             Log::Error("sim: attempt {}: the character left the arena at ({}, {}, {})", number,
                        c->position().x, c->position().y, c->position().z);
         }
+        const CardScreensView& screens = view_.cardScreens();
+        cardsShown = screens.hubShown() && screens.collectionShown() ? cardsShown + kFrame : 0;
+        statsShown = screens.hubShown() && screens.statPageShown() ? statsShown + kFrame : 0;
+        pauseShown = view_.pauseShown() ? pauseShown + kFrame : 0;
+        if (cardsShown > 1) Announce(Moment::Cards, number);
+        if (statsShown > 1) Announce(Moment::Stats, number);
+        if (pauseShown > 0.1f) Announce(Moment::Pause, number);
         if (view_.tapToStartShown()) {
-            if (now - start > 2.2) Announce(Moment::TapToStart, number);
+            if (now - start > 2.2 && !screens.hubShown()) Announce(Moment::TapToStart, number);
         } else if (tapAt < 0) {
             tapAt = now;
             boxesAtTap = view_.BoxCount();
@@ -94,7 +104,7 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
                 report.seconds = static_cast<float>(now - (tapAt >= 0 ? tapAt : start));
             }
             if (now - resultAt > 0.85) {
-                Announce(Moment::Result, number);
+                Announce(report.won ? Moment::Complete : Moment::Fail, number);
                 break;
             }
         }
@@ -116,6 +126,9 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
         report.meleeDamage = c->meleeDamage;
     if (EvolveManager* e = EvolveManager::instance.get()) report.evolutionLevel = e->level;
     report.upgradesBought = bot_.upgradesBought() - upgradesAtStart;
+    report.cardsBought = bot_.cardsBought() - cardsAtStart;
+    report.statsBought = bot_.statsBought() - statsAtStart;
+    report.cardsEquipped = bot_.cardsEquipped() - equippedAtStart;
     return report;
 }
 

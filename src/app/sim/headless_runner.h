@@ -19,8 +19,9 @@ class HeadlessRunner {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
-    /// Moments worth a look (screenshots): each is announced once per attempt.
-    enum class Moment { TapToStart, Loot, Combat, Result };
+    /// Moments worth a look (screenshots): each is announced once per runner, at its first
+    /// occurrence, when the screen has settled.
+    enum class Moment { TapToStart, Cards, Stats, Loot, Pause, Combat, Complete, Fail };
     using MomentHook = std::function<void(Moment, int attempt)>;
 
     struct Options {

@@ -2,7 +2,6 @@
 
 #include "content/arena_layout.h"
 #include "platform/ui/button.h"
-#include "platform/ui/ui_system.h"
 
 #include <algorithm>
 #include <limits>
@@ -41,26 +40,11 @@ vec3 FlatDir(vec3 from, vec3 to) {
 }  // namespace
 
 LevelBot::LevelBot(Engine& engine, LevelView& view, Settings settings)
-    : engine_(engine), view_(view), settings_(settings) {}
-
-void LevelBot::Press(Component& widget) {
-    InputState& input = engine_.input();
-    std::optional<vec2> at = engine_.ui().ScreenCenter(widget);
-    if (!at) return;
-    input.SetPointerPosition(*at);
-    input.PressPointer(0);
-    pressing_ = true;
-    cooldownFrames_ = 8;
-}
-
-bool LevelBot::TryPress(Component* widget) {
-    if (!widget || pressing_ || cooldownFrames_ > 0) return false;
-    if (!engine_.ui().IsReachable(*widget)) return false;
-    if (auto* button = dynamic_cast<Button*>(widget); button && !button->interactable())
-        return false;
-    Press(*widget);
-    return true;
-}
+    : engine_(engine),
+      view_(view),
+      settings_(settings),
+      finger_(engine),
+      shopper_(finger_, view.cardScreens(), settings.shopping) {}
 
 vec2 LevelBot::LootStickFor(vec3 heading) {
     // Stick up runs toward world −x and stick right toward world +z.
@@ -69,14 +53,11 @@ vec2 LevelBot::LootStickFor(vec3 heading) {
 
 void LevelBot::Tick() {
     InputState& input = engine_.input();
-    // A press is released on the next frame: that makes it a click.
-    if (pressing_) {
-        input.ReleasePointer(0);
-        pressing_ = false;
+    // The frame after a press belongs to its release.
+    if (finger_.Tick()) {
         input.SetStick(vec2(0));
         return;
     }
-    if (cooldownFrames_ > 0) --cooldownFrames_;
 
     if (!view_.Refresh()) {
         input.SetStick(vec2(0));
@@ -88,20 +69,21 @@ void LevelBot::Tick() {
         resultTime_ = 0;
         pauseStep_ = 0;
         lootSeconds_ = 0;
+        shopper_.Reset();
     }
     sceneTime_ += kFrame;
 
     // Results first: they cover everything else.
     if (view_.unlockShown()) {
         input.SetStick(vec2(0));
-        TryPress(view_.unlockClose());
+        finger_.TryPress(view_.unlockClose());
         return;
     }
     if (view_.completeShown() || view_.failShown()) {
         input.SetStick(vec2(0));
         resultTime_ += kFrame;
         if (settings_.leaveResults && resultTime_ >= settings_.resultSeconds)
-            TryPress(view_.completeShown() ? view_.continueButton() : view_.retryButton());
+            finger_.TryPress(view_.completeShown() ? view_.continueButton() : view_.retryButton());
         return;
     }
     resultTime_ = 0;
@@ -109,13 +91,14 @@ void LevelBot::Tick() {
     if (view_.tapToStartShown()) {
         input.SetStick(vec2(0));
         if (sceneTime_ < settings_.settleSeconds) return;
+        if (settings_.shop && shopper_.Tick(kFrame)) return;
         if (settings_.buyUpgrades)
             for (Button* b : view_.UpgradeButtons())
-                if (TryPress(b)) {
+                if (finger_.TryPress(b)) {
                     ++upgradesBought_;
                     return;
                 }
-        TryPress(view_.tapToStart());
+        finger_.TryPress(view_.tapToStart());
         return;
     }
 
@@ -139,17 +122,17 @@ bool LevelBot::PauseOnce() {
     if (view_.lootPhaseShown()) lootSeconds_ += kFrame;
     switch (pauseStep_) {
         case 0:
-            if (lootSeconds_ < 1 || !TryPress(view_.pauseButton())) return false;
+            if (lootSeconds_ < 1 || !finger_.TryPress(view_.pauseButton())) return false;
             pauseStep_ = 1;
             return true;
         case 1:
             if (!view_.pauseShown()) {
                 // The press has had its frames: when no panel came up, play on.
-                if (cooldownFrames_ > 0) return true;
+                if (finger_.busy()) return true;
                 pauseStep_ = 2;
                 return false;
             }
-            if (TryPress(view_.resumeButton())) pauseStep_ = 2;
+            if (finger_.TryPress(view_.resumeButton())) pauseStep_ = 2;
             return true;
         default:
             // The panel closes a moment after the resume.

@@ -1,10 +1,14 @@
 #pragma once
 // The bot that plays a level through the player's input only: the joystick direction and
 // presses on widgets (at the widget's centre on screen, after checking that a press there
-// reaches it). Before the tap it buys the upgrades it can afford, in the loot phase it runs to
-// the nearest box and stands while the character swings, in combat it keeps its distance from
-// the nearest enemy and strafes around it, and on a result panel it presses continue or retry.
-// Once per attempt, a second into the loot phase, it opens the pause panel and resumes.
+// reaches it). On the start screen it first visits the card and stat screens (see
+// CardShopper), then buys the in-run upgrades it can afford and taps to start; in the loot
+// phase it runs to the nearest box and stands while the character swings, in combat it keeps
+// its distance from the nearest enemy and strafes around it, and on a result panel it presses
+// continue or retry. Once per attempt, a second into the loot phase, it opens the pause panel
+// and resumes.
+#include "app/sim/bot_finger.h"
+#include "app/sim/card_shopper.h"
 #include "app/sim/level_view.h"
 #include "platform/core.h"
 
@@ -23,6 +27,9 @@ public:
         Style style = Style::Play;
         /// Buy upgrades before the tap (whatever the style).
         bool buyUpgrades = true;
+        /// Visit the card and stat screens before the upgrades and the tap.
+        bool shop = true;
+        CardShopper::Settings shopping;
         /// Press continue or retry on a result panel (the box-unlock panel is always closed).
         bool leaveResults = true;
         /// Seconds to look at a fresh level before the first press.
@@ -37,10 +44,16 @@ public:
     void Tick();
     /// Upgrade presses that went through (the button was shown, reachable and interactable).
     int upgradesBought() const { return upgradesBought_; }
+    /// Cards revealed from the packs bought, stat upgrades bought, cards put into slots.
+    int cardsBought() const { return shopper_.cardsBought(); }
+    int statsBought() const { return shopper_.statsBought(); }
+    int cardsEquipped() const { return shopper_.cardsEquipped(); }
+    /// This start screen's visit to the card screens is over (or none is made).
+    bool shoppingDone() const { return !settings_.shop || shopper_.done(); }
+    /// Pause steps of this attempt: 0 before the pause, 1 paused, 2 resumed.
+    int pauseStep() const { return pauseStep_; }
 
 private:
-    void Press(platform::Component& widget);
-    bool TryPress(platform::Component* widget);
     platform::vec2 LootStick(platform::Transform& character);
     platform::vec2 CombatStick(platform::Transform& character);
     /// Pauses and resumes once per attempt; true while it holds the bot's turn.
@@ -51,9 +64,9 @@ private:
     platform::Engine& engine_;
     LevelView& view_;
     Settings settings_;
+    BotFinger finger_;
+    CardShopper shopper_;
     uint64_t sceneSerial_ = 0;
-    bool pressing_ = false;
-    int cooldownFrames_ = 0;
     float sceneTime_ = 0;
     float resultTime_ = 0;
     int upgradesBought_ = 0;

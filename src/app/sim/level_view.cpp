@@ -73,6 +73,7 @@ bool LevelView::Refresh() {
     pause_ = ChildComponent<Button>(canvas_, "Safe Area/PauseButton");
     pausePanel_ = Child(canvas_, "PausePanel");
     resume_ = ChildComponent<Button>(canvas_, "PausePanel/Card/ResumeButton");
+    cards_.Find(canvas);
     return true;
 }
 

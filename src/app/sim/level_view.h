@@ -3,6 +3,7 @@
 // and the enemies stand, which panels and buttons are shown, and the numbers on the HUD. It
 // finds things by their place in the scene, keeps Refs to them and finds them again after a
 // reload; it never changes anything.
+#include "app/sim/card_screens_view.h"
 #include "platform/core.h"
 
 #include <cstdint>
@@ -70,6 +71,9 @@ public:
     /// The upgrade button's "Level N" label.
     std::optional<int> UpgradeLevel(const platform::Button& button) const;
 
+    /// The card and stat screens of the level.
+    const CardScreensView& cardScreens() const { return cards_; }
+
 private:
     platform::Engine& engine_;
     const platform::Scene* scene_ = nullptr;
@@ -85,6 +89,7 @@ private:
     platform::Ref<platform::Button> pause_, resume_;
     std::vector<platform::Ref<platform::Button>> upgrades_;
     platform::Ref<platform::TextLabel> levelNumber_, waveText_;
+    CardScreensView cards_;
 };
 
 }  // namespace app::sim

@@ -37,12 +37,20 @@ const char* ScreenshotObserver::MomentName(HeadlessRunner::Moment m) {
     switch (m) {
         case HeadlessRunner::Moment::TapToStart:
             return "tap-to-start";
+        case HeadlessRunner::Moment::Cards:
+            return "cards";
+        case HeadlessRunner::Moment::Stats:
+            return "stats";
         case HeadlessRunner::Moment::Loot:
             return "loot";
+        case HeadlessRunner::Moment::Pause:
+            return "pause";
         case HeadlessRunner::Moment::Combat:
             return "combat";
-        case HeadlessRunner::Moment::Result:
-            return "result";
+        case HeadlessRunner::Moment::Complete:
+            return "complete";
+        case HeadlessRunner::Moment::Fail:
+            return "fail";
     }
     return "moment";
 }

@@ -1,5 +1,5 @@
 #pragma once
-// PNG screenshots of the moments of an attempt. The desktop front end provides them in window
+// PNG screenshots of the moments of a run. The desktop front end provides them in window
 // builds (it registers a maker at start-up); without one, asking for screenshots is refused.
 #include "app/sim/headless_runner.h"
 
@@ -29,7 +29,7 @@ public:
     /// Draws the current frame and writes it as "<attempt>-<moment>.png".
     virtual void Capture(HeadlessRunner::Moment moment, int attempt) = 0;
 
-    /// "tap-to-start", "loot", "combat", "result".
+    /// "tap-to-start", "cards", "stats", "loot", "pause", "combat", "complete", "fail".
     static const char* MomentName(HeadlessRunner::Moment moment);
 };
 

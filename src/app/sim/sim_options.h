@@ -15,7 +15,8 @@ struct SimOptions {
     /// Empty: the default data folder.
     std::string dataDir;
     ReportFormat report = ReportFormat::Text;
-    /// Where PNG screenshots of the first attempt go (window builds only); empty for none.
+    /// Where PNG screenshots of the run go, one per moment at its first occurrence (window
+    /// builds only); empty for none.
     std::string screenshotDir;
 };
 

@@ -20,20 +20,35 @@ namespace {
 
 /// Height left free at the top of the safe area for the level's currency counters.
 constexpr float kCounterBand = 260;
+/// Width of the level's column of other currencies at the right of the band.
+constexpr float kCounterColumn = 700;
+
+/// Every stat tile's buy state from the balance as it is now. The wallet-wide notification
+/// that refreshes the tiles comes before a balance changes, so a purchase elsewhere (a pack,
+/// another tile) would leave them offering what the wallet can no longer pay.
+void RefreshStatTiles(const Ref<StatsHandler>& stats) {
+    if (!stats) return;
+    for (StatsHandler::StatUnit& unit : stats->stats) unit.UpdatePurchaseUI();
+}
+
+/// The tab's resting tint, shown at once: the button itself applies a new resting tint only
+/// at its next press or release, and this runs inside a tab's click, after its release.
+void LightTab(const Ref<Button>& tab, Color tint) {
+    if (!tab) return;
+    tab->normalColor = tint;
+    if (Graphic* g = tab->targetGraphic.get()) g->SetStateTint(tint);
+}
 
 /// Shows one page and lights its tab.
 void ShowPage(const CardScreens& screens, bool cardsPage) {
     if (screens.collectionPage) screens.collectionPage->SetActive(cardsPage);
     if (screens.statPage) screens.statPage->SetActive(!cardsPage);
-    if (screens.cardsTab)
-        screens.cardsTab->normalColor = cardsPage ? Color::White() : Color(0.55f, 0.55f, 0.6f, 1);
-    if (screens.statsTab)
-        screens.statsTab->normalColor = cardsPage ? Color(0.55f, 0.55f, 0.6f, 1) : Color::White();
-    // refresh the tint at once
-    if (screens.cardsTab) screens.cardsTab->SetInteractable(true);
-    if (screens.statsTab) screens.statsTab->SetInteractable(true);
+    const Color dimmed(0.55f, 0.55f, 0.6f, 1);
+    LightTab(screens.cardsTab, cardsPage ? Color::White() : dimmed);
+    LightTab(screens.statsTab, cardsPage ? dimmed : Color::White());
     if (cardsPage && screens.cards && screens.cards->IsRemindable())
         screens.cards->TriggerSlotRemind();
+    if (!cardsPage) RefreshStatTiles(screens.stats);
 }
 
 RectTransform& Stretched(Scene& s, std::string name, Transform& parent) {
@@ -70,13 +85,20 @@ CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensC
     // the hub
     RectTransform& hub = Stretched(s, "CardsAndStats", canvasRoot);
     out.hub = &hub.sceneObject();
-    // opaque below the band where the level keeps its currency counters (the gem balance
-    // stays in sight while shopping)
-    Image& bg = CreateUIImage(s, "Background", hub, vec2(0), Sprite(), Color::Hex(0x161D30));
+    // opaque below the band where the level keeps its coin balance and level number, which
+    // stay in sight while shopping; the column of the other currencies on the right reaches
+    // below the band and is covered whole
+    const Color shade = Color::Hex(0x161D30);
+    Image& bg = CreateUIImage(s, "Background", hub, vec2(0), Sprite(), shade);
     RectTransform& bgRt = *bg.rectTransform();
     bgRt.SetAnchors(vec2(0), vec2(1, 1 - kSafeMarginFraction));
     bgRt.SetOffsetMin(vec2(0));
     bgRt.SetOffsetMax(vec2(0, -kCounterBand));
+    Image& column = CreateUIImage(s, "CounterCover", hub, vec2(0), Sprite(), shade);
+    RectTransform& columnRt = *column.rectTransform();
+    columnRt.SetAnchors(vec2(1, 1 - kSafeMarginFraction), vec2(1, 1));
+    columnRt.SetOffsetMin(vec2(-kCounterColumn, -kCounterBand - 1));
+    columnRt.SetOffsetMax(vec2(0));
     RectTransform& safe = CreateUISafeArea(s, hub);
 
     RectTransform& top = CreateUIRect(s, "Top", safe, vec2(2900, 340));
@@ -125,6 +147,8 @@ CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensC
     });
     cardsTab.onClick.AddListener([wiring] { ShowPage(wiring, true); });
     statsTab.onClick.AddListener([wiring] { ShowPage(wiring, false); });
+    // raised after each upgrade is paid
+    stats.OnStatChanged.AddListener([ref = wiring.stats] { RefreshStatTiles(ref); });
     close.onClick.AddListener([wiring] {
         if (wiring.cards) wiring.cards->InterruptEquipping();
         if (wiring.cardPanel && wiring.cardPanel->IsActive()) wiring.cardPanel->Close();

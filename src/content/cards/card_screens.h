@@ -13,9 +13,9 @@
 // CardPanel and InfoPanel components. `closeButton` hides the hub again (and cancels a pending
 // equip choice), back to whatever screen was showing.
 //
-// Needs a CurrenciesHandler in the same scene (the level's wallet) with the Gem and Coins
-// currencies; the components find it on their first frame. Call it inside the scene build
-// (objects stay dormant until the scene wakes them).
+// Needs a CurrenciesHandler in the same scene (the level's wallet) with the pack currency and
+// Coins (the stat upgrades' currency); the components find it on their first frame. Call it inside
+// the scene build (objects stay dormant until the scene wakes them).
 #include "economy/cards/card_db.h"
 #include "persistence/currency_types.h"
 #include "platform/core.h"
@@ -47,6 +47,7 @@ struct CardScreensConfig {
     /// Per equip slot, the displayed level number from which it is unlocked (the lock label
     /// shows the same number).
     std::vector<int> slotUnlockLevels{1, 3, 5, 8};
+    /// What the packs are paid in (the pack buttons show its icon).
     CurrencyTypes cardCurrency = CurrencyTypes::Gem;
     int32_t packAmount1 = 1;
     int32_t packAmount2 = 10;

@@ -36,6 +36,10 @@ void BuildSlot(Scene& s, Transform& row, int index, int unlockLevel, int slotCou
     CardsHandler::EquipSlot slot;
     slot.unlockStage = unlockLevel;
     slot.anim = &UIAnimator(button.sceneObject(), SlotController());
+    // an empty slot invites a card; a held card's rarity background covers the sign
+    Image& empty =
+        CreateUIImage(s, "Empty", button.transform(), vec2(220), PlusIcon(), Color(1, 1, 1, 0.35f));
+    empty.raycastTarget = false;
     for (int r = 0; r < Vardo::Cards::kCardRarityCount; ++r) {
         Image& bg = CreateUIImage(s, "Bg" + std::to_string(r), button.transform(), vec2(0),
                                   UIRoundedSprite(), RarityColor(static_cast<CardRarity>(r)));
@@ -72,10 +76,10 @@ void BuildSlot(Scene& s, Transform& row, int index, int unlockLevel, int slotCou
 }
 
 void BuildPackButton(Scene& s, Transform& row, int which, vec2 pos, int amount,
-                     CardsHandler& handler, CardScreens& out) {
-    Button& b =
-        BigButton(s, row, "Pack" + std::to_string(which), vec2(1300, 440), pos,
-                  Color::Hex(which == 1 ? palette::kBlue : palette::kOrange), "", GemIcon());
+                     CurrencyTypes currency, CardsHandler& handler, CardScreens& out) {
+    Button& b = BigButton(s, row, "Pack" + std::to_string(which), vec2(1300, 440), pos,
+                          Color::Hex(which == 1 ? palette::kBlue : palette::kOrange), "",
+                          currency == CurrencyTypes::Coins ? CoinIcon() : GemIcon());
     TextLabel* price = b.transform().Find("Label")->sceneObject().GetComponent<TextLabel>();
     price->rectTransform()->StretchToParent(400, 60, 170, 20);
     Label(s, b.transform(), "Amount", vec2(900, 150), vec2(130, 120),
@@ -166,8 +170,10 @@ void BuildCollectionPage(Scene& s, Transform& page, CardsHandler& handler,
     // packs
     RectTransform& packs = CreateUIRect(s, "Packs", page, vec2(2800, 460));
     Place(packs, vec2(0.5f, 0), vec2(0, 40), vec2(2800, 460));
-    BuildPackButton(s, packs, 1, vec2(-700, 0), config.packAmount1, handler, out);
-    BuildPackButton(s, packs, 2, vec2(700, 0), config.packAmount2, handler, out);
+    BuildPackButton(s, packs, 1, vec2(-700, 0), config.packAmount1, config.cardCurrency, handler,
+                    out);
+    BuildPackButton(s, packs, 2, vec2(700, 0), config.packAmount2, config.cardCurrency, handler,
+                    out);
 }
 
 void BuildPurchasePanel(Scene& s, Transform& overlay, CardsHandler& handler, CardScreens& out) {

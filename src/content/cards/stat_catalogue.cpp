@@ -36,13 +36,16 @@ std::shared_ptr<Vardo::Stats::StatsDB> BuildStatCatalogue() {
 }
 
 const std::vector<StatShopEntry>& StatShopTuning() {
-    // The step is the units' offset, which also lifts the shown values: the multipliers are
-    // chosen so that the sum reads as a number the player understands (a power from 100 to
-    // 200, an armour rating, an income from 100 % to 250 %).
+    // Paid in coins, like the in-run upgrades (whose first prices are 10 to 50 and grow by a
+    // quarter per purchase): a permanent level starts at a few in-run upgrades' worth, below
+    // the small card pack, so that a level's pay buys one or the other. The step is the
+    // units' offset, which also lifts the shown values: the multipliers are chosen so that
+    // the sum reads as a number the player understands (a power from 100 to 200, an armour
+    // rating, an income from 100 % to 250 %).
     static const std::vector<StatShopEntry> tuning{
-        {StatTypes::Attack, 100, 50, "", "", 50, true},
-        {StatTypes::Defence, 150, 15, "", "", 1, true},
-        {StatTypes::Income, 200, 100, "", "%", 100, false},
+        {StatTypes::Attack, 60, 50, "", "", 50, true},
+        {StatTypes::Defence, 80, 15, "", "", 1, true},
+        {StatTypes::Income, 120, 100, "", "%", 100, false},
     };
     return tuning;
 }

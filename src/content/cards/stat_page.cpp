@@ -60,12 +60,28 @@ SceneObject& PlainBuyButton(Scene& s, Transform& parent, StatUI& ui) {
     Button& b =
         BigButton(s, parent, "Buy", kBuy, vec2(0), Color::Hex(palette::kGreen), "0", CoinIcon());
     Place(*b.sceneObject().rectTransform(), vec2(1, 0.5f), vec2(-60, -300), kBuy);
+    // the same faces as the hold buttons, so that every tile shows "can't pay" alike
+    Image& face = *b.GetComponent<Image>();
+    face.sprite = ButtonSprite("stats/buy", palette::kGreen);
+    face.color = Color::White();
+    b.transition = Button::Transition::SpriteSwap;
+    b.pressedSprite = ButtonSprite("stats/buy_pressed", 0x2FA84A);
+    b.disabledSprite = ButtonSprite("stats/buy_disabled", palette::kGrey);
+    if (Transform* coin = b.transform().Find("Icon"))
+        Place(*coin->sceneObject().rectTransform(), vec2(0, 0.5f), vec2(60, 0),
+              vec2(kBuy.y * 0.65f));
     Ref<StatUI> tile(&ui);
     b.onClick.AddListener([tile] {
         if (tile) tile->Buy();
     });
     ui.buyButton = &b;
     ui.priceText = b.transform().Find("Label")->sceneObject().GetComponent<TextLabel>();
+    // the price where the hold buttons show theirs, clear of the coin
+    RectTransform& price = *ui.priceText->rectTransform();
+    price.StretchToParent();
+    price.SetOffsetMin(vec2(280, 0));
+    price.SetOffsetMax(vec2(-60, 0));
+    ui.priceText->fontSizeMax = 150;
     return b.sceneObject();
 }
 
