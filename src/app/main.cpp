@@ -4,12 +4,11 @@
 //                 [--screenshot PATH] [--frames N]
 //   lootwave <anything else>      handed to the headless runner (sim, ...)
 #include "app/sim/sim_main.h"
+#include "app/sim/sim_options.h"
 #include "content/game.h"
 #include "platform/core.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,29 +24,6 @@ int RunHeadless(const std::vector<std::string>& args) {
     return app::sim::RunHeadless(args);
 }
 
-// --data-dir, else $LOOTWAVE_DATA_DIR, else $XDG_DATA_HOME/lootwave, else
-// ~/.local/share/lootwave. The folder is created when missing; a failure is logged and the
-// game goes on without persistent data rather than stopping.
-[[maybe_unused]] std::string ResolveDataDir(const std::string& fromArgs) {
-    namespace fs = std::filesystem;
-    fs::path dir;
-    if (!fromArgs.empty()) {
-        dir = fromArgs;
-    } else if (const char* env = std::getenv("LOOTWAVE_DATA_DIR"); env && *env) {
-        dir = env;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        dir = fs::path(xdg) / "lootwave";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        dir = fs::path(home) / ".local" / "share" / "lootwave";
-    } else {
-        dir = fs::temp_directory_path() / "lootwave";
-    }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) platform::Log::Error("data folder {}: {}", dir.string(), ec.message());
-    return dir.string();
-}
-
 #if LOOTWAVE_HAS_WINDOW
 int Play(const std::vector<std::string>& args) {
     app::WindowOptionsResult parsed = app::ParseWindowOptions(args);
@@ -59,7 +35,7 @@ int Play(const std::vector<std::string>& args) {
         return 2;
     }
     const app::WindowOptions& options = *parsed.options;
-    return app::RunWindow(options, ResolveDataDir(options.dataDir),
+    return app::RunWindow(options, app::sim::ResolveDataFolder(options.dataDir),
                           [](platform::Engine& engine, app::FrontEnd&) {
                               content::RegisterGame(engine);
                               engine.LoadSceneNow(content::kLevelSceneIndex);

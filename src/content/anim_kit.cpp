@@ -6,6 +6,27 @@ using namespace platform;
 
 namespace content::anim {
 
+namespace {
+
+/// Scale 1 → `peak` (reached at `peakAt` of the clip) → 1, eased both ways.
+AnimationClipPtr ScaleSwell(std::string name, std::string_view path, float peak, float seconds,
+                            float peakAt, bool loop) {
+    auto clip = std::make_shared<AnimationClip>(std::move(name), seconds, loop);
+    clip->Scale(path, 0, vec3(1), ClipInterpolation::Smooth)
+        .Scale(path, seconds * peakAt, vec3(peak), ClipInterpolation::Smooth)
+        .Scale(path, seconds, vec3(1), ClipInterpolation::Smooth);
+    return clip;
+}
+
+/// The resting state of a swelling widget: scale 1, held.
+AnimationClipPtr RestScale(const std::string& name, std::string_view path) {
+    auto rest = std::make_shared<AnimationClip>(name + " rest", 0.1f, true);
+    rest->Scale(path, 0, vec3(1));
+    return rest;
+}
+
+}  // namespace
+
 AnimatorControllerPtr Single(std::string name, AnimationClipPtr clip) {
     auto c = std::make_shared<AnimatorController>(name);
     c->AddState(std::move(name), std::move(clip));
@@ -14,12 +35,8 @@ AnimatorControllerPtr Single(std::string name, AnimationClipPtr clip) {
 
 AnimatorControllerPtr Pop(std::string name, std::string_view trigger, std::string_view path,
                           float peak, float seconds) {
-    auto clip = std::make_shared<AnimationClip>(name + " pop", seconds, false);
-    clip->Scale(path, 0, vec3(1), ClipInterpolation::Smooth)
-        .Scale(path, seconds * 0.35f, vec3(peak), ClipInterpolation::Smooth)
-        .Scale(path, seconds, vec3(1), ClipInterpolation::Smooth);
-    auto rest = std::make_shared<AnimationClip>(name + " rest", 0.1f, true);
-    rest->Scale(path, 0, vec3(1));
+    auto clip = ScaleSwell(name + " pop", path, peak, seconds, 0.35f, false);
+    auto rest = RestScale(name, path);
 
     auto c = std::make_shared<AnimatorController>(name);
     c->AddTrigger(std::string(trigger));
@@ -32,12 +49,8 @@ AnimatorControllerPtr Pop(std::string name, std::string_view trigger, std::strin
 
 AnimatorControllerPtr Pulse(std::string name, std::string_view flag, std::string_view path,
                             float peak, float seconds) {
-    auto clip = std::make_shared<AnimationClip>(name + " pulse", seconds, true);
-    clip->Scale(path, 0, vec3(1), ClipInterpolation::Smooth)
-        .Scale(path, seconds * 0.5f, vec3(peak), ClipInterpolation::Smooth)
-        .Scale(path, seconds, vec3(1), ClipInterpolation::Smooth);
-    auto rest = std::make_shared<AnimationClip>(name + " rest", 0.1f, true);
-    rest->Scale(path, 0, vec3(1));
+    auto clip = ScaleSwell(name + " pulse", path, peak, seconds, 0.5f, true);
+    auto rest = RestScale(name, path);
 
     auto c = std::make_shared<AnimatorController>(name);
     c->AddBool(std::string(flag));

@@ -95,8 +95,9 @@ inline constexpr float kBulletLifetime = 1.2f;
 namespace evolution {
 /// Total experience at which each evolution level ends. Entry 0 matches the game-data file's
 /// default threshold; the last level never ends, so every reachable level has a weapon.
-inline constexpr std::array<float, 8> kRequiredExperienceByLevel = {10, 22, 36,  52,
-                                                                    72, 96, 125, 100000};
+/// The steps grow slowly, so a loot phase that breaks most of its crates evolves twice.
+inline constexpr std::array<float, 8> kRequiredExperienceByLevel = {10, 18, 27, 37,
+                                                                    48, 60, 75, 100000};
 /// Experience units per second at which the evolution bar glides.
 inline constexpr float kBarLerpSpeed = 8;
 }  // namespace evolution

@@ -19,6 +19,7 @@ struct AttemptReport {
     int64_t coins = 0;
     int64_t coinsEarned = 0;
     float meleeDamage = 0;
+    /// The highest evolution level reached during the attempt.
     int evolutionLevel = 0;
     int upgradesBought = 0;
     /// On the card and stat screens before the tap: cards from the packs bought, stat

@@ -6,6 +6,8 @@
 #include "player/char_controller.h"
 #include "weapons/evolve_manager.h"
 
+#include <algorithm>
+
 using namespace platform;
 
 namespace app::sim {
@@ -67,6 +69,9 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
         if (!view_.Refresh()) continue;
         // The level number is on screen from the level's first frame on.
         if (report.level == 0) report.level = view_.ShownLevel().value_or(0);
+        // The level's end puts the evolution back to where the level began: keep the peak.
+        if (EvolveManager* e = EvolveManager::instance.get())
+            report.evolutionLevel = std::max(report.evolutionLevel, e->level);
         if (Transform* c = view_.character(); c && !fellOut && !InsideArena(c->position())) {
             fellOut = true;
             Log::Error("sim: attempt {}: the character left the arena at ({}, {}, {})", number,
@@ -124,7 +129,6 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
     report.coinsEarned = report.coins - coinsAtStart;
     if (CharController* c = CharController::charController.get())
         report.meleeDamage = c->meleeDamage;
-    if (EvolveManager* e = EvolveManager::instance.get()) report.evolutionLevel = e->level;
     report.upgradesBought = bot_.upgradesBought() - upgradesAtStart;
     report.cardsBought = bot_.cardsBought() - cardsAtStart;
     report.statsBought = bot_.statsBought() - statsAtStart;
