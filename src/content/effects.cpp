@@ -155,17 +155,17 @@ Prefab PowerUpBurst() {
 }
 
 Prefab MuzzleFlash() {
-    return OneShot("MuzzleFlash",
-                   {.main = {.duration = 0.05f,
-                             .startLifetime = {0.06f, 0.12f},
-                             .startSpeed = {3.f, 8.f},
-                             .startSize = {0.15f, 0.3f},
-                             .startColor = ParticleColor::Between(Color::Hex(0xFFF3B0),
-                                                                  Color::Hex(0xFF9F1C))},
-                    .emission = {.burstCount = 7},
-                    .shape = {.shapeType = ParticleShapeType::Cone, .angle = 18, .radius = 0.03f},
-                    .renderer = kGlow},
-                   {sounds::GunShot(), 0.45f});
+    return OneShot(
+        "MuzzleFlash",
+        {.main = {.duration = 0.05f,
+                  .startLifetime = {0.06f, 0.12f},
+                  .startSpeed = {3.f, 8.f},
+                  .startSize = {0.15f, 0.3f},
+                  .startColor = ParticleColor::Between(Color::Hex(0xFFF3B0), Color::Hex(0xFF9F1C))},
+         .emission = {.burstCount = 7},
+         .shape = {.shapeType = ParticleShapeType::Cone, .angle = 18, .radius = 0.03f},
+         .renderer = kGlow},
+        {sounds::GunShot(), 0.45f});
 }
 
 Prefab UpgradeSparkle() {

@@ -15,6 +15,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/slider.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <span>
 
@@ -99,22 +101,32 @@ SceneObject& Piece(Scene& s, Transform& model, std::string name, Mesh mesh, vec3
     return r.sceneObject();
 }
 
-void CratePieces(Scene& s, Transform& model, const KindLook& look,
-                 std::vector<Ref<SceneObject>>& out) {
-    // Eight blocks of a 2 × 2 × 2 stack, each with a plank face, so the crate bursts into chunks.
+/// The eight blocks of a 2 × 2 × 2 stack filling the box; `fn(block, sign)` dresses block i,
+/// whose corner of the box lies toward `sign`.
+template <typename Dress>
+void StackPieces(Scene& s, Transform& model, const KindLook& look, const char* name,
+                 std::vector<Ref<SceneObject>>& out, Dress dress) {
     const float h = look.size * 0.5f;
     for (int i = 0; i < 8; ++i) {
         const vec3 sign((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f);
         const vec3 centre(sign.x * h * 0.5f, h + sign.y * h * 0.5f, sign.z * h * 0.5f);
-        SceneObject& p = Piece(s, model, "Piece " + std::to_string(i), Mesh::BevelCube, centre,
+        SceneObject& p = Piece(s, model, fmt::format("{} {}", name, i), Mesh::BevelCube, centre,
                                vec3(h * 0.98f), look.main);
-        // Trim on the outer faces: the frame of the crate.
-        Part(s, p.transform(), "Trim", Mesh::Cube, vec3(sign.x * 0.45f, 0, 0),
-             vec3(0.12f, 1.02f, 1.02f), look.trim)
-            .castShadows = false;
+        dress(p.transform(), sign);
         SetLayerRecursively(p, layers::kPickup);
         out.emplace_back(&p);
     }
+}
+
+void CratePieces(Scene& s, Transform& model, const KindLook& look,
+                 std::vector<Ref<SceneObject>>& out) {
+    // Each block with a plank face, so the crate bursts into chunks; the trim on the outer
+    // faces is the frame of the crate.
+    StackPieces(s, model, look, "Piece", out, [&](Transform& block, vec3 sign) {
+        Part(s, block, "Trim", Mesh::Cube, vec3(sign.x * 0.45f, 0, 0), vec3(0.12f, 1.02f, 1.02f),
+             look.trim)
+            .castShadows = false;
+    });
 }
 
 void EmeraldPieces(Scene& s, Transform& model, const KindLook& look,
@@ -145,22 +157,15 @@ void EmeraldPieces(Scene& s, Transform& model, const KindLook& look,
 
 void MetalPieces(Scene& s, Transform& model, const KindLook& look,
                  std::vector<Ref<SceneObject>>& out) {
-    const float h = look.size * 0.5f;
-    for (int i = 0; i < 8; ++i) {
-        const vec3 sign((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f);
-        const vec3 centre(sign.x * h * 0.5f, h + sign.y * h * 0.5f, sign.z * h * 0.5f);
-        SceneObject& p = Piece(s, model, "Plate " + std::to_string(i), Mesh::BevelCube, centre,
-                               vec3(h * 0.98f), look.main);
-        // Rivets and a dark band: a reinforced box.
-        Part(s, p.transform(), "Band", Mesh::Cube, vec3(0, sign.y * 0.4f, 0),
-             vec3(1.03f, 0.16f, 1.03f), look.trim)
+    // Rivets and a dark band on each plate: a reinforced box.
+    StackPieces(s, model, look, "Plate", out, [&](Transform& block, vec3 sign) {
+        Part(s, block, "Band", Mesh::Cube, vec3(0, sign.y * 0.4f, 0), vec3(1.03f, 0.16f, 1.03f),
+             look.trim)
             .castShadows = false;
-        Part(s, p.transform(), "Rivet", Mesh::Sphere, vec3(sign.x * 0.5f, 0, sign.z * 0.5f),
-             vec3(0.16f), look.trim)
+        Part(s, block, "Rivet", Mesh::Sphere, vec3(sign.x * 0.5f, 0, sign.z * 0.5f), vec3(0.16f),
+             look.trim)
             .castShadows = false;
-        SetLayerRecursively(p, layers::kPickup);
-        out.emplace_back(&p);
-    }
+    });
 }
 
 /// The pickup with the burst of the box it came out of: released at the break, the burst
