@@ -59,6 +59,17 @@ Pose Aim(Pose p) {
     return p;
 }
 
+/// A half-second stride loop: a, the passing pose, b, the passing pose again, a.
+AnimationClipPtr Stride(std::string name, Pose a, Pose mid, Pose b, bool aim) {
+    if (aim) {
+        a = Aim(a);
+        b = Aim(b);
+        mid = Aim(mid);
+    }
+    return Clip(std::move(name), 0.5f, true,
+                {{0, a}, {0.125f, mid}, {0.25f, b}, {0.375f, mid}, {0.5f, a}});
+}
+
 AnimationClipPtr Idle(std::string name, bool aim) {
     Pose a = Stand(), b = Stand();
     b.hipsLift = -0.02f;
@@ -86,13 +97,7 @@ AnimationClipPtr Run(std::string name, bool aim) {
     mid.hipsLift = 0.07f;
     mid.armL = {0, 0, -6};
     mid.armR = {0, 0, 6};
-    if (aim) {
-        a = Aim(a);
-        b = Aim(b);
-        mid = Aim(mid);
-    }
-    return Clip(std::move(name), 0.5f, true,
-                {{0, a}, {0.125f, mid}, {0.25f, b}, {0.375f, mid}, {0.5f, a}});
+    return Stride(std::move(name), a, mid, b, aim);
 }
 
 AnimationClipPtr Strafe(std::string name, float side, bool aim) {
@@ -103,13 +108,7 @@ AnimationClipPtr Strafe(std::string name, float side, bool aim) {
     b.legL = {0, 0, 10 * side};
     b.legR = {0, 0, -6 * side};
     mid.hipsLift = 0.06f;
-    if (aim) {
-        a = Aim(a);
-        b = Aim(b);
-        mid = Aim(mid);
-    }
-    return Clip(std::move(name), 0.5f, true,
-                {{0, a}, {0.125f, mid}, {0.25f, b}, {0.375f, mid}, {0.5f, a}});
+    return Stride(std::move(name), a, mid, b, aim);
 }
 
 AnimationClipPtr Swing() {
