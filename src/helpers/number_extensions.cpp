@@ -117,10 +117,14 @@ int32_t TruncateToInt32(float o) {
 
 }  // namespace
 
-std::string NumberExtensions::ToUnitString(long o) {
-    static constexpr Band<long> kBands[] = {
-        {1000000000000000000L, 'S'}, {1000000000000000L, 'Q'}, {1000000000000L, 'T'},
-        {1000000000L, 'B'},          {1000000L, 'M'},          {1000L, 'K'},
+std::string NumberExtensions::ToUnitString(std::int64_t o) {
+    static constexpr Band<std::int64_t> kBands[] = {
+        {INT64_C(1000000000000000000), 'S'},
+        {INT64_C(1000000000000000), 'Q'},
+        {INT64_C(1000000000000), 'T'},
+        {INT64_C(1000000000), 'B'},
+        {INT64_C(1000000), 'M'},
+        {INT64_C(1000), 'K'},
     };
     for (const auto& b : kBands)
         if (o >= b.threshold)
@@ -163,11 +167,15 @@ std::string NumberExtensions::ToUnitString(unsigned int o) {
     return std::to_string(o);
 }
 
-std::string NumberExtensions::ToUnitString(unsigned long o) {
+std::string NumberExtensions::ToUnitString(std::uint64_t o) {
     // 'S' for 1e18 and more, as in the signed overload; 'A' for 1e15 is this overload's own.
-    static constexpr Band<unsigned long> kBands[] = {
-        {1000000000000000000UL, 'S'}, {1000000000000000UL, 'A'}, {1000000000000UL, 'T'},
-        {1000000000UL, 'B'},          {1000000UL, 'M'},          {1000UL, 'K'},
+    static constexpr Band<std::uint64_t> kBands[] = {
+        {UINT64_C(1000000000000000000), 'S'},
+        {UINT64_C(1000000000000000), 'A'},
+        {UINT64_C(1000000000000), 'T'},
+        {UINT64_C(1000000000), 'B'},
+        {UINT64_C(1000000), 'M'},
+        {UINT64_C(1000), 'K'},
     };
     for (const auto& b : kBands)
         if (o >= b.threshold)

@@ -12,18 +12,18 @@
 // Rounding is half away from zero, judged on the value's decimal digits (15 significant
 // digits for a double, 7 for a float), so 1450 / 1000 counts as a half and gives 1.5K.
 // The decimal separator is always '.', whatever the machine's locale; there is no grouping.
+#include <concepts>
+#include <cstdint>
 #include <string>
 
 namespace Vardo::Helpers {
-
-static_assert(sizeof(long) == 8, "the long overloads are the 64-bit ones");
 
 class NumberExtensions {
 public:
     NumberExtensions() = delete;
 
     /// 64-bit signed amounts (balances, card prices): S, Q, T, B, M, K.
-    static std::string ToUnitString(long o);
+    static std::string ToUnitString(std::int64_t o);
     /// Stat values and prices: truncated into the int32 range first, so 5e9 gives 2.1B.
     static std::string ToUnitString(float o);
     /// 32-bit signed values, divided in single precision.
@@ -31,12 +31,20 @@ public:
     /// 32-bit unsigned values.
     static std::string ToUnitString(unsigned int o);
     /// 64-bit unsigned values: S, A, T, B, M, K, always with one decimal.
-    static std::string ToUnitString(unsigned long o);
+    static std::string ToUnitString(std::uint64_t o);
 
-    /// `long long` is a type of its own in C++; it is the same 64-bit overload.
-    static std::string ToUnitString(long long o) { return ToUnitString(static_cast<long>(o)); }
-    static std::string ToUnitString(unsigned long long o) {
-        return ToUnitString(static_cast<unsigned long>(o));
+    /// `long` and `long long` are amounts in the 64-bit sense whatever their width on the
+    /// target (`long` is 32 bits on 32-bit Android, Windows and WebAssembly): both take the
+    /// 64-bit overloads, whichever of them `std::int64_t` happens to be.
+    template <class T>
+    requires(std::same_as<T, long> || std::same_as<T, long long>) &&
+        (!std::same_as<T, std::int64_t>)static std::string ToUnitString(T o) {
+        return ToUnitString(static_cast<std::int64_t>(o));
+    }
+    template <class T>
+    requires(std::same_as<T, unsigned long> || std::same_as<T, unsigned long long>) &&
+        (!std::same_as<T, std::uint64_t>)static std::string ToUnitString(T o) {
+        return ToUnitString(static_cast<std::uint64_t>(o));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <locale>
 #include <string>
@@ -50,9 +51,13 @@ TEST(ToUnitString, LongBandsRoundingAndTrimming) {
     });
 }
 
-TEST(ToUnitString, LongLongIsTheSixtyFourBitOverload) {
+TEST(ToUnitString, EverySpellingOfASixtyFourBitIntegerTakesTheSixtyFourBitOverload) {
     EXPECT_EQ(NumberExtensions::ToUnitString(2500000000LL), "2.5B");
+    EXPECT_EQ(NumberExtensions::ToUnitString(std::int64_t{2500000000}), "2.5B");
+    EXPECT_EQ(NumberExtensions::ToUnitString(-7L), "-7");
     EXPECT_EQ(NumberExtensions::ToUnitString(1000000000000000000ULL), "1.0S");
+    EXPECT_EQ(NumberExtensions::ToUnitString(std::uint64_t{1500}), "1.5K");
+    EXPECT_EQ(NumberExtensions::ToUnitString(1500UL), "1.5K");
 }
 
 TEST(ToUnitString, FloatBandsAndPlainRounding) {
