@@ -122,4 +122,16 @@ inline constexpr int32_t kBigPackCards = 10;
 inline constexpr int64_t kBigPackPrice = 900;
 }  // namespace cards
 
+// ---- the tap-combat arena ----
+// Opened from the card screens: each kill pays 10 diamonds (the arena's own rule), and the
+// arena's card packs are paid in diamonds. At the Attack stat's first level a tap deals
+// kTapDamage, so a kill takes six taps: a player tapping four times a second earns a small pack
+// in about half a minute.
+namespace arena {
+inline constexpr float kTapDamage = 5;
+inline constexpr float kEnemyLife = 30;
+inline constexpr int64_t kSmallPackPrice = 60;
+inline constexpr int64_t kBigPackPrice = 500;
+}  // namespace arena
+
 }  // namespace content::tuning

@@ -133,10 +133,10 @@ TEST(Progression, WhatTheBotBuysAndEquipsBeforeTheTapSurvivesARestart) {
         const CardScreensView& screens = sim.runner.view().cardScreens();
         EXPECT_FALSE(screens.hubShown()) << "closed again";
         EXPECT_TRUE(sim.runner.view().tapToStartShown()) << "and the level not started yet";
-        EXPECT_EQ(sim.runner.bot().cardsBought(), tuning::cards::kBigPackCards)
+        EXPECT_EQ(sim.runner.tally().cards(), tuning::cards::kBigPackCards)
             << "the big pack, which the wallet could pay";
-        EXPECT_EQ(sim.runner.bot().statsBought(), 1);
-        EXPECT_EQ(sim.runner.bot().cardsEquipped(), 1);
+        EXPECT_EQ(sim.runner.tally().stats(), 1);
+        EXPECT_EQ(sim.runner.tally().equipped(), 1);
         EXPECT_TRUE(screens.SlotHoldsCard(0)) << "the slot of level 1 shows the card";
 
         bought = Read();

@@ -18,6 +18,8 @@ struct AttemptReport {
     /// The coin balance when the result panel showed, and what the attempt earned.
     int64_t coins = 0;
     int64_t coinsEarned = 0;
+    /// The diamond balance when the result panel showed (diamonds are earned in the arena).
+    int64_t diamonds = 0;
     float meleeDamage = 0;
     /// The highest evolution level reached during the attempt.
     int evolutionLevel = 0;

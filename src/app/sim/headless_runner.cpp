@@ -3,6 +3,7 @@
 #include "content/arena_layout.h"
 #include "content/game.h"
 #include "economy/currency/currencies_handler.h"
+#include "platform/ui/button.h"
 #include "player/char_controller.h"
 #include "weapons/evolve_manager.h"
 
@@ -14,9 +15,13 @@ namespace app::sim {
 
 namespace {
 
-int64_t CoinBalance() {
+int64_t Balance(CurrencyTypes type) {
     CurrenciesHandler* wallet = CurrenciesHandler::GetInstance();
-    return wallet ? wallet->GetAmount(CurrencyTypes::Coins) : 0;
+    return wallet ? wallet->GetAmount(type) : 0;
+}
+
+int64_t CoinBalance() {
+    return Balance(CurrencyTypes::Coins);
 }
 
 /// Inside the walls and on the floor (a little slack for a body pressed against a wall).
@@ -29,7 +34,11 @@ bool InsideArena(vec3 p) {
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(Engine& engine, Options options)
-    : engine_(engine), options_(options), view_(engine), bot_(engine, view_, options.bot) {}
+    : engine_(engine),
+      options_(options),
+      view_(engine),
+      arena_(engine),
+      bot_(engine, view_, arena_, options.bot) {}
 
 void HeadlessRunner::LoadLevel() {
     if (!engine_.hasScene() || engine_.scene().buildIndex() != content::kLevelSceneIndex)
@@ -37,8 +46,25 @@ void HeadlessRunner::LoadLevel() {
 }
 
 void HeadlessRunner::Step() {
-    bot_.Tick();
+    if (!input_)
+        bot_.Tick();
+    else if (!inputEnded_ && !input_(engine_.input()))
+        inputEnded_ = true;
+    if (inputHook_) inputHook_(engine_.input());
     engine_.Step(kFrame);
+    Tally();
+    if (stepHook_) stepHook_();
+}
+
+void HeadlessRunner::Tally() {
+    if (view_.Refresh()) {
+        std::vector<int> upgrades;
+        for (Button* b : view_.UpgradeButtons())
+            upgrades.push_back(view_.UpgradeLevel(*b).value_or(0));
+        tally_.Observe(view_.sceneSerial() * 2, &view_.cardScreens(), upgrades);
+    } else if (arena_.Refresh()) {
+        tally_.Observe(arena_.sceneSerial() * 2 + 1, &arena_.cardScreens(), {});
+    }
 }
 
 void HeadlessRunner::Announce(Moment moment, int attempt) {
@@ -52,10 +78,9 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
     LoadLevel();
     AttemptReport report;
     report.attempt = number;
+    bot_.BeginAttempt(number);
+    tally_.Reset();
     const int64_t coinsAtStart = CoinBalance();
-    const int upgradesAtStart = bot_.upgradesBought();
-    const int cardsAtStart = bot_.cardsBought(), statsAtStart = bot_.statsBought();
-    const int equippedAtStart = bot_.cardsEquipped();
     // Unscaled seconds a page of the card screens has been shown, and the pause panel.
     float cardsShown = 0, statsShown = 0, pauseShown = 0;
 
@@ -66,6 +91,11 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
     while (true) {
         Step();
         const double now = Time::timeAsDouble();
+        if (inputEnded_) {
+            Log::Warning("sim: attempt {}: the input ran out before the result", number);
+            report.seconds = static_cast<float>(now - (tapAt >= 0 ? tapAt : start));
+            break;
+        }
         if (!view_.Refresh()) continue;
         // The level number is on screen from the level's first frame on.
         if (report.level == 0) report.level = view_.ShownLevel().value_or(0);
@@ -127,12 +157,13 @@ AttemptReport HeadlessRunner::PlayToResult(int number) {
     }
     report.coins = CoinBalance();
     report.coinsEarned = report.coins - coinsAtStart;
+    report.diamonds = Balance(CurrencyTypes::Diamond);
     if (CharController* c = CharController::charController.get())
         report.meleeDamage = c->meleeDamage;
-    report.upgradesBought = bot_.upgradesBought() - upgradesAtStart;
-    report.cardsBought = bot_.cardsBought() - cardsAtStart;
-    report.statsBought = bot_.statsBought() - statsAtStart;
-    report.cardsEquipped = bot_.cardsEquipped() - equippedAtStart;
+    report.upgradesBought = tally_.upgrades();
+    report.cardsBought = tally_.cards();
+    report.statsBought = tally_.stats();
+    report.cardsEquipped = tally_.equipped();
     return report;
 }
 
