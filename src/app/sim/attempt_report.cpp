@@ -1,6 +1,7 @@
 #include "app/sim/attempt_report.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace app::sim {
 
@@ -23,6 +24,40 @@ std::string FormatReport(const AttemptReport& r, ReportFormat format) {
         r.attempt, r.level, result, r.seconds, r.boxes, r.kills, r.waveSize, r.coins, r.coinsEarned,
         r.diamonds, r.meleeDamage, r.evolutionLevel, r.upgradesBought, r.cardsBought, r.statsBought,
         r.cardsEquipped, r.timedOut ? "  (timed out)" : "");
+}
+
+std::optional<AttemptReport> ParseReportJson(std::string_view line) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    AttemptReport r;
+    bool ok = true;
+    auto number = [&](const char* key, auto& out) {
+        if (j.contains(key) && j[key].is_number())
+            out = j[key].get<std::decay_t<decltype(out)>>();
+        else
+            ok = false;
+    };
+    number("attempt", r.attempt);
+    number("level", r.level);
+    number("seconds", r.seconds);
+    number("boxes", r.boxes);
+    number("kills", r.kills);
+    number("waveSize", r.waveSize);
+    number("coins", r.coins);
+    number("coinsEarned", r.coinsEarned);
+    number("diamonds", r.diamonds);
+    number("meleeDamage", r.meleeDamage);
+    number("evolutionLevel", r.evolutionLevel);
+    number("upgradesBought", r.upgradesBought);
+    number("cardsBought", r.cardsBought);
+    number("statsBought", r.statsBought);
+    number("cardsEquipped", r.cardsEquipped);
+    if (!ok || !j.contains("result") || !j["result"].is_string() || !j.contains("timedOut") ||
+        !j["timedOut"].is_boolean())
+        return std::nullopt;
+    r.won = j["result"] == "won";
+    r.timedOut = j["timedOut"].get<bool>();
+    return r;
 }
 
 }  // namespace app::sim

@@ -1,7 +1,9 @@
 #pragma once
 // One line of the runner's report: how an attempt went.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace app::sim {
 
@@ -37,5 +39,7 @@ enum class ReportFormat { Text, Json };
 
 /// The attempt as one line (no line break).
 std::string FormatReport(const AttemptReport& report, ReportFormat format);
+/// The JSON line back into a report; none when it is not one.
+std::optional<AttemptReport> ParseReportJson(std::string_view line);
 
 }  // namespace app::sim

@@ -5,6 +5,7 @@
 // result and the next scene is loaded (a won level moves on, a lost one is retried).
 #include "app/sim/arena_view.h"
 #include "app/sim/attempt_report.h"
+#include "app/sim/attempt_watch.h"
 #include "app/sim/level_bot.h"
 #include "app/sim/level_view.h"
 #include "app/sim/shop_tally.h"
@@ -22,16 +23,14 @@ class HeadlessRunner {
 public:
     static constexpr float kFrame = 1.f / 60.f;
 
-    /// Moments worth a look (screenshots): each is announced once per runner, at its first
-    /// occurrence, when the screen has settled.
-    enum class Moment { TapToStart, Cards, Stats, Loot, Pause, Combat, Complete, Fail };
-    using MomentHook = std::function<void(Moment, int attempt)>;
+    using Moment = AttemptWatch::Moment;
+    using MomentHook = AttemptWatch::MomentHook;
     /// Fills the input of the coming frame in place of the bot (a replay); false once it has
     /// no more input, which ends the attempt where it stands.
     using InputSource = std::function<bool(platform::InputState&)>;
     /// Sees each frame's input once it is filled, before the engine steps (a recorder).
     using InputHook = std::function<void(const platform::InputState&)>;
-    /// Called after each frame the runner steps (a per-frame hash).
+    /// Called after each frame the runner steps (a per-frame fingerprint).
     using StepHook = std::function<void()>;
 
     struct Options {
@@ -55,10 +54,17 @@ public:
     /// PlayToResult, then LeaveResult.
     AttemptReport PlayAttempt(int number);
 
-    void SetMomentHook(MomentHook hook) { hook_ = std::move(hook); }
+    /// Screenshots of the moments; each is told once while `announced` (kept by the caller
+    /// across runners) lacks it.
+    void SetMomentHook(MomentHook hook, unsigned* announced = nullptr) {
+        hook_ = std::move(hook);
+        announced_ = announced ? announced : &ownAnnounced_;
+    }
     void SetInputSource(InputSource source) { input_ = std::move(source); }
     void SetInputHook(InputHook hook) { inputHook_ = std::move(hook); }
     void SetStepHook(StepHook hook) { stepHook_ = std::move(hook); }
+    /// The input source ran out of input.
+    bool inputEnded() const { return inputEnded_; }
     LevelView& view() { return view_; }
     ArenaView& arena() { return arena_; }
     LevelBot& bot() { return bot_; }
@@ -67,10 +73,6 @@ public:
     const ShopTally& tally() const { return tally_; }
 
 private:
-    void Announce(Moment moment, int attempt);
-    /// The tally's look at the frame just stepped.
-    void Tally();
-
     platform::Engine& engine_;
     Options options_;
     LevelView view_;
@@ -78,11 +80,12 @@ private:
     LevelBot bot_;
     ShopTally tally_;
     MomentHook hook_;
+    unsigned ownAnnounced_ = 0;
+    unsigned* announced_ = &ownAnnounced_;
     InputSource input_;
     InputHook inputHook_;
     StepHook stepHook_;
     bool inputEnded_ = false;
-    unsigned announced_ = 0;
 };
 
 }  // namespace app::sim

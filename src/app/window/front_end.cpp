@@ -62,7 +62,7 @@ bool FrontEnd::Frame(float dt) {
     }
     SyncJoystickWidget();
     mapper_.Finish(input);
-    engine_.Step(dt);
+    if (!gate_ || gate_(input)) engine_.Step(dt);
     Draw();
     ++frames_;
     return running && !platform::Application::quitRequested();
