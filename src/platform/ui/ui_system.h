@@ -1,7 +1,8 @@
 #pragma once
 // The UI system routes the primary pointer to widgets, keeps layouts up to date and builds the
-// draw list. It runs right after the clocks each frame, before physics and every Update, so
-// widget callbacks see this frame's input like any behaviour does.
+// draw list. It runs each frame after the clocks and the pending Start calls, before physics and
+// every Update, so widget callbacks see this frame's input like any behaviour does and never
+// reach a component that has not started.
 //
 // Routing: a press hit-tests in pixels against the raycast-target graphics of the active
 // screen-space canvases (higher sorting order first; inside a canvas, what draws later is on
