@@ -175,6 +175,7 @@ void CharController::FindTarget() {
 }
 
 void CharController::MeleeAttack() {
+    if (isDead) return;  // a swing event that comes after the death lands nothing
     Transform* t = target.get();
     if (!t) return;
     if (t->CompareTag("Box")) {
