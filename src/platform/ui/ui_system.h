@@ -65,6 +65,10 @@ public:
 
     /// The object that received the current press, or nullptr.
     SceneObject* pressedObject() const { return press_.pressTarget.get(); }
+    /// True on the frame of a press of the primary pointer that landed on a widget (any
+    /// raycast-target graphic, which takes the press or blocks it): the tap is the UI's, and
+    /// whatever taps the world under the pointer leaves it alone.
+    bool pressTakenByUI() const { return pressTakenByUI_; }
     bool isDragging() const { return press_.dragging; }
 
     // Bookkeeping for Canvas and LayoutGroup (OnEnable / OnDisable).
@@ -92,6 +96,7 @@ private:
     void SortCanvases();
 
     PressState press_;
+    bool pressTakenByUI_ = false;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<LayoutGroup>> layouts_;
     std::vector<std::pair<int, LayoutGroup*>> layoutOrder_;
