@@ -295,7 +295,7 @@ Sequence CardsHandler::PurchaseSequence(int count) {
     const int start = boughtCardCounter;  // before this purchase is counted
     const int needed = GetNeededCardCount();
     const float newPos =
-        needed > 0 ? static_cast<float>(count + start) / static_cast<float>(needed) : 1.f;
+        needed > 0 ? static_cast<float>(int64_t{count} + start) / static_cast<float>(needed) : 1.f;
     const float oldPos = boughtCardPanelSlider ? boughtCardPanelSlider->value() : 0.f;
     std::vector<CardPtr> picked;
     picked.reserve(static_cast<size_t>(std::max(count, 0)));
@@ -317,7 +317,7 @@ Sequence CardsHandler::PurchaseSequence(int count) {
                 boughtCardPanelSlider->SetValue(oldPos + (newPos - oldPos) * t);
             if (boughtCardPanelText)
                 boughtCardPanelText->SetText(fmt::format(
-                    "{} / {}", static_cast<int>(static_cast<float>(start) + count * t) + 1,
+                    "{} / {}", static_cast<int64_t>(static_cast<float>(start) + count * t) + 1,
                     GetNeededCardCount()));
             if (boughtCardPanelSlider && boughtCardPanelSlider->value() >= 1 &&
                 boughtCardPanelLevelUpFx && !boughtCardPanelLevelUpFx->isPlaying())
