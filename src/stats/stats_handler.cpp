@@ -2,6 +2,7 @@
 
 #include "economy/currency/currencies_handler.h"
 #include "helpers/number_extensions.h"
+#include "helpers/saturating.h"
 #include "stats/stat_ui.h"
 
 #include <fmt/format.h>
@@ -41,7 +42,7 @@ void StatsHandler::StatUnit::Init(StatsHandler& handler) {
     // The stat's stored level counts as that many purchases already made, at the prices they
     // had: the next one costs what it would have cost in one long session.
     const int32_t stored = std::max(stat->Level(), 0);
-    price += static_cast<float>(stored - level) * offset;
+    price += static_cast<float>(int64_t{stored} - level) * offset;
     level = stored;
     if (!statUI) {
         Log::Error("StatsHandler: unit {} ({}) has no tile", id, StatTypesName(statType));
@@ -62,7 +63,7 @@ void StatsHandler::StatUnit::Buy() {
         statUI->UpdateUI(price, false);
         return;
     }
-    level = std::min(level + 1, stat->MaxLevel());
+    level = std::min(Vardo::Helpers::SaturatingAdd(level, 1), stat->MaxLevel());
     statUI->OnPurchasedSucceeded();
     StatsHandler* handler = StatsHandler::GetInstance();
     const CurrencyTypes currency = handler ? handler->BuyCurrencyType() : CurrencyTypes::Coins;
@@ -92,7 +93,8 @@ float StatsHandler::StatUnit::Shown(int32_t n) const {
 void StatsHandler::StatUnit::SetText(const Stat& s) {
     if (!statUI) return;
     const float now = offset + UITextMultiplier * s.ValueAt(s.Level());
-    const float next = offset + UITextMultiplier * s.ValueAt(s.Level() + 1);
+    const float next =
+        offset + UITextMultiplier * s.ValueAt(Vardo::Helpers::SaturatingAdd(s.Level(), 1));
     statUI->SetFromToTexts(prefix + Number(now) + suffix, prefix + Number(next) + suffix);
 }
 

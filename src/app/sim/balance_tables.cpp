@@ -184,18 +184,11 @@ std::string BalanceSvg(const std::vector<LevelRow>& rows, const BalanceGoals& go
         kW, kH);
     svg += fmt::format("<text x=\"{}\" y=\"28\" font-size=\"18\" font-weight=\"bold\">{}</text>\n",
                        kLeft, title);
-    // Goal bands behind everything: a win rate at or above the floor, seconds in their band.
-    svg += fmt::format(
-        "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"#2e9e4f\" "
-        "fill-opacity=\"0.10\"/>\n",
-        kLeft, yRate(1), plotW, yRate(goals.minWinRate) - yRate(1));
-    svg += fmt::format(
-        "<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#2e9e4f\" "
-        "stroke-dasharray=\"6 4\"/>\n",
-        kLeft, yRate(goals.minWinRate), kLeft + plotW, yRate(goals.minWinRate));
+    // The goals behind everything: the band of median seconds, and the floor of the win rate
+    // (a line, so that the two never muddle each other).
     svg += fmt::format(
         "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"#e07a1f\" "
-        "fill-opacity=\"0.12\"/>\n",
+        "fill-opacity=\"0.13\"/>\n",
         kLeft, ySeconds(goals.maxMedianSeconds), plotW,
         ySeconds(goals.minMedianSeconds) - ySeconds(goals.maxMedianSeconds));
     // Axes and grid.
@@ -225,6 +218,10 @@ std::string BalanceSvg(const std::vector<LevelRow>& rows, const BalanceGoals& go
             "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\"/>\n",
             x(r.level) - slot * 0.35, yRate(r.winRate), slot * 0.7, yRate(0) - yRate(r.winRate),
             r.winRate >= goals.minWinRate ? "#3fae5f" : "#d9534f");
+    svg += fmt::format(
+        "<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#1f6e37\" "
+        "stroke-width=\"2\" stroke-dasharray=\"8 5\"/>\n",
+        kLeft, yRate(goals.minWinRate), kLeft + plotW, yRate(goals.minWinRate));
     std::string points;
     for (const LevelRow& r : rows)
         points += fmt::format("{}{:.1f},{:.1f}", points.empty() ? "" : " ", x(r.level),
@@ -239,7 +236,7 @@ std::string BalanceSvg(const std::vector<LevelRow>& rows, const BalanceGoals& go
     const double ly = 46;
     svg += fmt::format(
         "<rect x=\"{0:.1f}\" y=\"{1:.1f}\" width=\"12\" height=\"12\" fill=\"#3fae5f\"/>"
-        "<text x=\"{2:.1f}\" y=\"{3:.1f}\">win rate (left; green band: goal, at least {4:.2f})"
+        "<text x=\"{2:.1f}\" y=\"{3:.1f}\">win rate (left; dashed: the goal, at least {4:.2f})"
         "</text>\n"
         "<line x1=\"{5:.1f}\" y1=\"{6:.1f}\" x2=\"{7:.1f}\" y2=\"{6:.1f}\" stroke=\"#e07a1f\" "
         "stroke-width=\"2.5\"/>"

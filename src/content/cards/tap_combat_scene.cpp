@@ -214,7 +214,7 @@ TapCombatScene BuildTapCombat(Scene& s, const TapCombatOptions& options) {
     RectTransform& safe = CreateUISafeArea(s, canvas.transform());
     CurrenciesHandler& wallet = BuildWallet(s, canvas, cam, uiCam, safe);
     out.wallet = &wallet;
-    Label(s, safe, "Hint", vec2(2400, 200), vec2(0, 1800), "Tap the enemy!", 150);
+    Label(s, safe, "Hint", vec2(2400, 200), vec2(0, 1420), "Tap the enemy!", 150);
 
     CardScreensConfig config;
     config.openButtonParent = &safe;

@@ -131,7 +131,7 @@ void CardPanel::UpdateUI() {
     if (nameText) nameText->SetText(card.Name());
     if (descriptionText) descriptionText->SetText(card.Description());
     if (levelEffectText) levelEffectText->SetText(CardEffects::LevelText(card));
-    if (levelText) levelText->SetText(fmt::format("{}", card.Level() + 1));
+    if (levelText) levelText->SetText(fmt::format("{}", int64_t{card.Level()} + 1));
 }
 
 void CardPanel::Equip() {
