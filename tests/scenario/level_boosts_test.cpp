@@ -1,29 +1,45 @@
 // The permanent stats and the equipped cards act in the level: the same seed played with and
 // without one of them gives the change its tile or card panel promises, and nothing else.
+#include "economy/cards/card_effects.h"
 #include "economy/cards/cards_handler.h"
 #include "enemies/box.h"
 #include "level/game_manager.h"
+#include "platform/ui/text_label.h"
 #include "player/char_controller.h"
 #include "scenario_world.h"
+#include "stats/stat_ui.h"
+#include "stats/stats_handler.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace scenario {
 namespace {
 
+using Vardo::Cards::Card;
 using Vardo::Cards::CardsHandler;
+using Vardo::Cards::CardStatType;
+using Vardo::Stats::StatsHandler;
 
-/// What a case changes before the level is played: a stored stat level, or a card put into
+/// The first of a kind of event in an attempt; its size is measured.
+enum class Probe { FirstBlowOnABox, FirstBlowTaken, FirstKillPay };
+
+/// What a case changes before the tap: a stored stat level, or one card of a kind put into
 /// the first slot once the collection has loaded.
 struct Boost {
     const char* stat = nullptr;
     int statLevel = 0;
-    int card = -1;
+    /// The card: the one with the largest value of this kind among those showing only it.
+    CardStatType cardKind = CardStatType::count;
 };
 
-/// The first of a kind of event in an attempt: its size.
-enum class Probe { FirstBlowOnABox, FirstBlowTaken, FirstKillPay };
+struct Measured {
+    float size = 0;
+    /// The number the tile's "from" text or the card panel's level line shows.
+    float promised = 0;
+};
 
 float BoxLife() {
     float sum = 0;
@@ -34,8 +50,51 @@ float BoxLife() {
     return sum;
 }
 
-/// Plays level 1 of seed 5 from fresh data with the boost, until the probed event; its size.
-std::optional<float> Measure(const Boost& boost, Probe probe) {
+/// The first number in `text` ("120.0", "-4% damage taken" gives 4 for the card lines).
+float FirstNumber(const std::string& text) {
+    const size_t at = text.find_first_of("0123456789");
+    return at == std::string::npos ? -1 : std::strtof(text.c_str() + at, nullptr);
+}
+
+float Value(const Card& c, CardStatType kind) {
+    return kind == CardStatType::damage ? c.Damage()
+           : kind == CardStatType::defence ? c.Defence()
+                                           : c.Effect();
+}
+
+/// Equips the catalogue's strongest card of `kind` alone; the number its panel line shows.
+std::optional<float> EquipCard(CardStatType kind) {
+    CardsHandler* cards = CardsHandler::GetInstance();
+    if (!cards || cards->equipSlots.empty() || !cards->cards) return std::nullopt;
+    Vardo::Cards::CardPtr best;
+    for (int i = 0; i < cards->cards->CardCount(); ++i) {
+        Vardo::Cards::CardPtr c = cards->GetCard(i);
+        const auto kinds = static_cast<int32_t>(c->StatType()) &
+                           (static_cast<int32_t>(CardStatType::damage) |
+                            static_cast<int32_t>(CardStatType::defence) |
+                            static_cast<int32_t>(CardStatType::effect));
+        if (kinds != static_cast<int32_t>(kind)) continue;
+        if (!best || Value(*c, kind) > Value(*best, kind)) best = c;
+    }
+    if (!best) return std::nullopt;
+    best->AddCard(1);
+    cards->equipSlots[0].EquipCard(best, *cards, false, true);
+    return FirstNumber(Vardo::Cards::CardEffects::LevelText(*best));
+}
+
+/// The tile's "from" number for the stat.
+std::optional<float> TileShows(const char* stat) {
+    StatsHandler* stats = StatsHandler::GetInstance();
+    if (!stats) return std::nullopt;
+    for (const StatsHandler::StatUnit& unit : stats->stats)
+        if (Vardo::Stats::StatTypesName(unit.statType) == stat && unit.statUI &&
+            unit.statUI->from)
+            return FirstNumber(unit.statUI->from->text);
+    return std::nullopt;
+}
+
+/// Plays level 1 of seed 5 from fresh data with the boost, until the probed event.
+std::optional<Measured> Measure(const Boost& boost, Probe probe) {
     LevelBot::Settings bot;
     bot.shop = false;
     bot.buyUpgrades = false;
@@ -46,13 +105,15 @@ std::optional<float> Measure(const Boost& boost, Probe probe) {
     // The collection loads on its first frame; the card goes in before the tap.
     sim.runner.Step();
     sim.runner.Step();
-    if (boost.card >= 0) {
-        CardsHandler* cards = CardsHandler::GetInstance();
-        if (!cards) return std::nullopt;
-        Vardo::Cards::CardPtr card = cards->GetCard(boost.card);
-        if (!card || cards->equipSlots.empty()) return std::nullopt;
-        card->AddCard(1);
-        cards->equipSlots[0].EquipCard(card, *cards, false, true);
+    Measured m;
+    if (boost.stat) {
+        std::optional<float> shown = TileShows(boost.stat);
+        if (!shown) return std::nullopt;
+        m.promised = *shown;
+    } else if (boost.cardKind != CardStatType::count) {
+        std::optional<float> line = EquipCard(boost.cardKind);
+        if (!line) return std::nullopt;
+        m.promised = *line;
     }
     std::optional<float> size;
     float lastBoxes = -1, lastLife = -1;
@@ -81,27 +142,36 @@ std::optional<float> Measure(const Boost& boost, Probe probe) {
         return size.has_value();
     };
     if (!sim.StepUntil(happened, 120)) return std::nullopt;
-    return size;
+    m.size = *size;
+    return m;
 }
 
 struct Case {
     const char* name;
     Boost boost;
     Probe probe;
-    /// The event with the boost, as a multiple of the event without it.
-    float factor;
+    /// The event with the boost, from the event without it and the number on screen.
+    std::function<float(float plain, float promised)> expected;
 };
 
-// Level 1 from fresh data: the character hits for 1, an enemy's blow takes 1, a kill pays 3.
-// Tiles: Attack shows 100 + 5 a level, Defence 2% a level, Income 100% + 6% a level.
-// Catalogue: card 0 deals 5, card 1 blocks 4%, card 15 adds 25% coins.
+// A kill's pay is whole coins: the scaled pay rounds to the nearest.
+float Pay(float plain, float factor) {
+    return static_cast<float>(std::lround(plain * factor));
+}
+
 const Case kCases[] = {
-    {"Attack 120.0 hits x 1.2", {"Attack", 4}, Probe::FirstBlowOnABox, 1.2f},
-    {"Defence 10% takes x 0.9", {"Defence", 5}, Probe::FirstBlowTaken, 0.9f},
-    {"Income 130% pays 4 for 3", {"Income", 5}, Probe::FirstKillPay, 4.f / 3},
-    {"a card of Damage 5 hits 1 + 5", {nullptr, 0, 0}, Probe::FirstBlowOnABox, 6.f},
-    {"a card of Defence 4 takes x 0.96", {nullptr, 0, 1}, Probe::FirstBlowTaken, 0.96f},
-    {"a card of Effect 25 pays 4 for 3", {nullptr, 0, 15}, Probe::FirstKillPay, 4.f / 3},
+    {"Attack A hits x A/100", {"Attack", 4}, Probe::FirstBlowOnABox,
+     [](float plain, float a) { return plain * a / 100; }},
+    {"Defence D takes x (100-D)/100", {"Defence", 5}, Probe::FirstBlowTaken,
+     [](float plain, float d) { return plain * (100 - d) / 100; }},
+    {"Income I pays x I/100", {"Income", 5}, Probe::FirstKillPay,
+     [](float plain, float i) { return Pay(plain, i / 100); }},
+    {"a damage card adds its Damage", {nullptr, 0, CardStatType::damage},
+     Probe::FirstBlowOnABox, [](float plain, float d) { return plain + d; }},
+    {"a defence card cuts its percent", {nullptr, 0, CardStatType::defence},
+     Probe::FirstBlowTaken, [](float plain, float d) { return plain * (100 - d) / 100; }},
+    {"an effect card adds its percent of coins", {nullptr, 0, CardStatType::effect},
+     Probe::FirstKillPay, [](float plain, float e) { return Pay(plain, 1 + e / 100); }},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -110,12 +180,16 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class LevelBoosts : public ::testing::TestWithParam<Case> {};
 
-TEST_P(LevelBoosts, TheSameSeedWithTheBoostChangesTheEventByItsFactor) {
+TEST_P(LevelBoosts, TheSameSeedWithTheBoostChangesTheEventAsTheScreenSays) {
     const Case& c = GetParam();
-    const std::optional<float> plain = Measure({}, c.probe);
-    const std::optional<float> boosted = Measure(c.boost, c.probe);
-    ASSERT_TRUE(plain && boosted) << "the event did not come";
-    EXPECT_NEAR(*boosted / *plain, c.factor, 1e-4f) << *boosted << " against " << *plain;
+    const std::optional<Measured> plain = Measure({}, c.probe);
+    const std::optional<Measured> boosted = Measure(c.boost, c.probe);
+    ASSERT_TRUE(plain && boosted) << "the event did not come, or the boost could not be set";
+    EXPECT_GT(boosted->promised, 0) << "the screen promises something";
+    const float expected = c.expected(plain->size, boosted->promised);
+    EXPECT_NEAR(boosted->size, expected, 1e-3f * std::max(1.f, expected))
+        << "without " << plain->size << ", shown " << boosted->promised;
+    EXPECT_NE(boosted->size, plain->size) << "the boost changes the event";
 }
 
 INSTANTIATE_TEST_SUITE_P(StatsAndCards, LevelBoosts, ::testing::ValuesIn(kCases),
