@@ -38,11 +38,11 @@ struct StatDesign {
 
 const StatDesign kStats[] = {
     {StatTypes::Attack, "Attack", "In the level: melee and gun damage x Attack / 100.",
-     SpriteShape::Sword, 0xFF5A4E, 20, 100, 200},
+     SpriteShape::Sword, 0xFF5A4E, 20, 100, 600},
     {StatTypes::Defence, "Defence", "In the level: each blow you take x (100 - Defence) / 100.",
-     SpriteShape::Shield, 0x3D8BFF, 20, 0, 40},
+     SpriteShape::Shield, 0x3D8BFF, 20, 0, 70},
     {StatTypes::Income, "Income", "In the level: coins per kill and the prize x Income / 100.",
-     SpriteShape::Coin, 0xFFC21A, 25, 100, 250},
+     SpriteShape::Coin, 0xFFC21A, 20, 100, 300},
 };
 
 const StatShopEntry* ShopEntry(StatTypes type) {
@@ -73,9 +73,9 @@ const std::vector<StatShopEntry>& StatShopTuning() {
     // before, counted from the stored level, so a stat gets dearer as it rises. The step is
     // also the units' offset on the shown values, which the catalogue above allows for.
     static const std::vector<StatShopEntry> tuning{
-        {StatTypes::Attack, 60, 50, "", "", 50, true},
-        {StatTypes::Defence, 80, 15, "", "%", 100, true},
-        {StatTypes::Income, 120, 100, "", "%", 100, false},
+        {StatTypes::Attack, 40, 15, "", "", 50, true},
+        {StatTypes::Defence, 40, 15, "", "%", 100, true},
+        {StatTypes::Income, 40, 15, "", "%", 100, false},
     };
     return tuning;
 }
