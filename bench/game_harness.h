@@ -1,0 +1,84 @@
+#pragma once
+// The real game for benchmarks: an engine with the authored level scene, a fresh data folder
+// at a chosen level, and the bot playing through the player's input. Frames are timed one by
+// one (engine step only: the bot is the player, not the game) with their heap allocations, so
+// that a scenario can report mean, p95 and allocations per frame.
+#include "app/sim/headless_runner.h"
+#include "platform/core.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace bench_support {
+
+/// Per-frame times and allocations of the frames a scenario measures.
+class FrameLog {
+public:
+    void Add(double seconds, uint64_t allocations);
+    size_t frames() const { return seconds_.size(); }
+    double MeanMs() const;
+    double PercentileMs(double p) const;
+    double allocsPerFrame() const;
+    /// Sets the counters mean_ms, p95_ms, max_ms and allocs_per_frame.
+    void Report(benchmark::State& state) const;
+
+private:
+    std::vector<double> seconds_;
+    uint64_t allocations_ = 0;
+};
+
+/// One engine step of a measured frame (see game_harness.cpp).
+void MeasuredStep(platform::Engine& engine, float dt);
+
+class GameHarness {
+public:
+    static constexpr float kFrame = app::sim::HeadlessRunner::kFrame;
+
+    /// A fresh data folder whose stored level is `level`; the level scene is not loaded yet.
+    explicit GameHarness(int level, uint64_t seed = 1);
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    platform::Engine& engine() { return *engine_; }
+    app::sim::HeadlessRunner& runner() { return *runner_; }
+
+    /// Stores the level the next load opens.
+    void SetLevel(int level);
+    /// Loads (or reloads) the level scene now.
+    void Load();
+    /// One frame: the bot looks and acts, then the engine steps. Returns the seconds and the
+    /// allocations of the engine step alone.
+    double Step(uint64_t* allocations = nullptr);
+    /// Steps until `done` holds; false after `seconds` of game time.
+    bool StepUntil(const std::function<bool()>& done, float seconds);
+    /// The frame in which the wave appeared.
+    struct SpawnResult {
+        bool spawned = false;
+        double seconds = 0;
+        uint64_t allocations = 0;
+    };
+    /// From a freshly loaded scene: taps to start, and with `quickLoot` cuts the loot countdown
+    /// short; returns after the frame that spawned the wave. `wave` sets the wave size (enemies
+    /// beyond the game's cap of 100 come from a second call of the spawner right after that
+    /// frame); 0 keeps the level's own.
+    SpawnResult PlayToSpawn(int wave, bool quickLoot);
+    /// Living enemies of the wave.
+    static int EnemiesAlive();
+    /// Makes the character outlast any wave, so that a benchmark measures fighting, not the
+    /// fail screen.
+    static void KeepCharacterAlive();
+
+private:
+    std::filesystem::path dataDir_;
+    int level_ = 1;
+    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<app::sim::HeadlessRunner> runner_;
+};
+
+}  // namespace bench_support
