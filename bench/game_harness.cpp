@@ -33,14 +33,15 @@ double FrameLog::PercentileMs(double p) const {
     if (seconds_.empty()) return 0;
     std::vector<double> sorted = seconds_;
     std::sort(sorted.begin(), sorted.end());
-    const size_t i = std::min(sorted.size() - 1,
-                              static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5));
+    const size_t i = std::min(
+        sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5));
     return sorted[i] * 1e3;
 }
 
 double FrameLog::allocsPerFrame() const {
-    return seconds_.empty() ? 0
-                            : static_cast<double>(allocations_) / static_cast<double>(seconds_.size());
+    return seconds_.empty()
+               ? 0
+               : static_cast<double>(allocations_) / static_cast<double>(seconds_.size());
 }
 
 void FrameLog::Report(benchmark::State& state) const {
