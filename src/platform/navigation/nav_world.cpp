@@ -12,9 +12,11 @@
 #include <DetourNavMeshQuery.h>
 #include <RecastAlloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
@@ -74,6 +76,43 @@ void ConfigureAvoidance(dtCrowd& crowd) {
 
 std::atomic<uint64_t> g_libraryAllocations{0};
 
+// Bakes of this process, most recently used first. The key is the whole input of a bake (the
+// triangles and the settings), compared exactly: a level's boxes are a few kilobytes.
+struct CachedBake {
+    NavBakeSettings settings;
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    std::shared_ptr<dtNavMesh> navMesh;
+    int polygonCount = 0;
+};
+constexpr size_t kCachedBakes = 4;
+NavWorld::BakeCounts g_bakeCounts;
+
+std::vector<CachedBake>& BakeCache() {
+    static std::vector<CachedBake> cache;
+    return cache;
+}
+
+const CachedBake* FindBake(const NavGeometry& geometry, const NavBakeSettings& settings) {
+    std::vector<CachedBake>& cache = BakeCache();
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const CachedBake& c) {
+        return c.settings == settings && c.vertices == geometry.vertices &&
+               c.triangles == geometry.triangles;
+    });
+    if (it == cache.end()) return nullptr;
+    std::rotate(cache.begin(), it, it + 1);
+    return &cache.front();
+}
+
+void KeepBake(NavGeometry&& geometry, const NavBakeSettings& settings,
+              std::shared_ptr<dtNavMesh> navMesh, int polygonCount) {
+    std::vector<CachedBake>& cache = BakeCache();
+    if (cache.size() >= kCachedBakes) cache.pop_back();
+    cache.insert(cache.begin(),
+                 CachedBake{settings, std::move(geometry.vertices), std::move(geometry.triangles),
+                            std::move(navMesh), polygonCount});
+}
+
 void* CountedDetourAlloc(size_t size, dtAllocHint) {
     g_libraryAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
@@ -96,6 +135,10 @@ NavWorld::NavWorld() {
 
 NavWorld::~NavWorld() {
     Clear();
+}
+
+NavWorld::BakeCounts NavWorld::bakeCounts() {
+    return g_bakeCounts;
 }
 
 uint64_t NavWorld::libraryAllocations() {
@@ -133,14 +176,30 @@ void NavWorld::OnSceneBuilt(Scene& scene) {
         Log::Info("navmesh: scene '{}' has no static geometry; no navmesh", scene.name());
         return;
     }
-    NavBakeResult baked = NavMeshBaker::Bake(geometry, settings_);
-    if (!baked.navMesh) {
-        Log::Warning("navmesh: nothing walkable in the {} static boxes of scene '{}'; no navmesh",
-                     geometry.boxCount, scene.name());
-        return;
+    const int boxCount = geometry.boxCount;
+    if (const CachedBake* cached = FindBake(geometry, settings_)) {
+        navMesh_ = cached->navMesh;
+        polygonCount_ = cached->polygonCount;
+        ++g_bakeCounts.reused;
+        Log::Info(
+            "navmesh: scene '{}' reuses the bake of the same geometry: {} polygons from {} "
+            "boxes",
+            scene.name(), polygonCount_, boxCount);
+    } else {
+        NavBakeResult baked = NavMeshBaker::Bake(geometry, settings_);
+        if (!baked.navMesh) {
+            Log::Warning(
+                "navmesh: nothing walkable in the {} static boxes of scene '{}'; no navmesh",
+                boxCount, scene.name());
+            return;
+        }
+        navMesh_ = std::shared_ptr<dtNavMesh>(std::move(baked.navMesh));
+        polygonCount_ = baked.polygonCount;
+        ++g_bakeCounts.baked;
+        KeepBake(std::move(geometry), settings_, navMesh_, polygonCount_);
+        Log::Info("navmesh: scene '{}' baked in {:.1f} ms: {} polygons from {} boxes", scene.name(),
+                  baked.milliseconds, polygonCount_, boxCount);
     }
-    navMesh_ = std::move(baked.navMesh);
-    polygonCount_ = baked.polygonCount;
     query_ = dtAllocNavMeshQuery();
     crowd_ = dtAllocCrowd();
     if (!query_ || dtStatusFailed(query_->init(navMesh_.get(), kQueryNodes)) || !crowd_ ||
@@ -150,8 +209,6 @@ void NavWorld::OnSceneBuilt(Scene& scene) {
         return;
     }
     ConfigureAvoidance(*crowd_);
-    Log::Info("navmesh: scene '{}' baked in {:.1f} ms: {} polygons from {} boxes", scene.name(),
-              baked.milliseconds, polygonCount_, geometry.boxCount);
 }
 
 std::optional<vec3> NavWorld::SamplePosition(vec3 point, float maxDistance) const {

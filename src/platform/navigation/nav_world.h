@@ -1,8 +1,10 @@
 #pragma once
-// The navmesh of the active scene and its crowd of agents. The navmesh is baked once, after the
-// scene is built and before it is woken, from its static box colliders; it lives until the
-// scene is unloaded. Agents join the crowd while they are enabled; Update advances the crowd
-// on the scaled clock and writes each agent's position (and optionally rotation) to its
+// The navmesh of the active scene and its crowd of agents. The navmesh comes from the scene's
+// static box colliders, after the scene is built and before it is woken; it lives until the
+// scene is unloaded. A bake is kept for the rest of the process and reused by any later scene
+// whose static geometry and settings are the same (a retry, the next level), so only the first
+// load of a level pays for it. Agents join the crowd while they are enabled; Update advances the
+// crowd on the scaled clock and writes each agent's position (and optionally rotation) to its
 // transform. Steady-state frames allocate nothing: the crowd, its path queue and the agent
 // slots are sized once per navmesh.
 #include "platform/math.h"
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class dtNavMesh;
@@ -44,6 +47,13 @@ public:
     void Update(float deltaTime);
     /// Drops the navmesh and the crowd (the scene's agents have left it by then).
     void OnSceneUnloaded();
+
+    /// Bakes made so far in this process, and loads that reused one.
+    struct BakeCounts {
+        int baked = 0;
+        int reused = 0;
+    };
+    static BakeCounts bakeCounts();
 
     /// The settings the next bake uses.
     NavBakeSettings& bakeSettings() { return settings_; }
@@ -108,8 +118,8 @@ private:
 
     NavBakeSettings settings_;
     Snap lastSnap_;
-    double clock_ = 0;  // scaled seconds the crowd has run since the bake
-    NavMeshPtr navMesh_;
+    double clock_ = 0;                    // scaled seconds the crowd has run since the bake
+    std::shared_ptr<dtNavMesh> navMesh_;  // shared with the process's bake cache
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     int polygonCount_ = 0;
