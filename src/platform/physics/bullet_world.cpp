@@ -304,12 +304,13 @@ void BulletWorld::DestroyConstraint(JointEntry& j) {
     if (j.constraint && j.inWorld) world_->removeConstraint(j.constraint.get());
     j.constraint.reset();
     j.inWorld = false;
+    j.posed = false;
     j.bodyA = j.bodyB = -1;
 }
 
 void BulletWorld::RemoveJointsOf(int32_t bodySlot, bool destroy) {
     for (JointEntry& j : joints_) {
-        if (!j.joint || !j.constraint) continue;
+        if (!j.joint || !j.posed) continue;
         if (j.bodyA != bodySlot && j.bodyB != bodySlot) continue;
         if (destroy) {
             if (j.bodyB == bodySlot) j.lostConnection = true;

@@ -125,6 +125,13 @@ struct JointEntry {
     CharacterJoint* joint = nullptr;  // null: free slot
     std::unique_ptr<btConeTwistConstraint> constraint;
     bool inWorld = false;
+    // The joint frame as it was when both bodies first took part (their rest pose): in body A's
+    // object frame, and in body B's object frame (or the world, without a connected body). The
+    // constraint is built from these whenever both bodies are in the world, in the Bullet body
+    // frames of that moment (a body's frame moves when its colliders change).
+    bool posed = false;
+    btTransform restA = btTransform::getIdentity(), restB = btTransform::getIdentity();
+    btTransform builtA = btTransform::getIdentity(), builtB = btTransform::getIdentity();
     int32_t bodyA = -1, bodyB = -1;   // body slots the constraint was built for
     const void* connected = nullptr;  // the connected RigidBody when built
     bool lostConnection = false;      // its connected body was destroyed: not rebuilt to the world
@@ -225,6 +232,8 @@ private:
     void ConfigureBody(BodyEntry& b);
     void RemoveBodyFromWorld(BodyEntry& b);
     void SyncJoint(JointEntry& j);
+    /// Notes the joint frame of the bodies as they stand now; false while they cannot take part.
+    bool PoseJoint(JointEntry& j);
     void RefreshFilters();
     void RebuildWriteOrder();
     btTransform ObjectPose(const SceneObject& o) const;

@@ -218,6 +218,12 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
         if (b.shapeDirty) rb.setCollisionShape(shapelessShape_.get());  // parts may be retired
         return;
     }
+    if (r.isKinematic() && b.solids.empty()) {
+        // Touches nothing and moves nothing: waits out of the world. Entering configures it anew.
+        if (b.inWorld) RemoveBodyFromWorld(b);
+        if (b.shapeDirty) RebuildBodyShape(b);
+        return;
+    }
     bool reAdd = !b.inWorld || b.shapeDirty || r.isKinematic() != b.kinematic;
     if (reAdd && b.inWorld) {
         Leave(rb, b.proxy);  // constraints stay: the body is back before the step
@@ -357,35 +363,67 @@ void BulletWorld::RebuildWriteOrder() {
 void BulletWorld::SyncJoint(JointEntry& j) {
     CharacterJoint& cj = *j.joint;
     RigidBody* connected = cj.connectedBody.get();
-    if (j.constraint) {
+    if (j.posed) {
         bool same = j.connected == connected && j.anchor == cj.anchor && j.axis == cj.axis &&
                     j.swingAxis == cj.swingAxis && j.twist == cj.twistLimit &&
                     j.swing1 == cj.swing1Limit && j.swing2 == cj.swing2Limit;
         if (!same) DestroyConstraint(j);
     }
-    if (j.constraint) {
-        bool ready = bodies_[j.bodyA].inWorld && (j.bodyB < 0 || bodies_[j.bodyB].inWorld);
-        if (ready && !j.inWorld) {
-            world_->addConstraint(j.constraint.get(), true);
-            j.inWorld = true;
-        } else if (!ready && j.inWorld) {
+    if (!j.posed && !PoseJoint(j)) return;
+
+    BodyEntry& a = bodies_[j.bodyA];
+    const bool ready = a.inWorld && (j.bodyB < 0 || bodies_[j.bodyB].inWorld);
+    if (!ready) {
+        if (j.inWorld) {
             world_->removeConstraint(j.constraint.get());
             j.inWorld = false;
         }
         return;
     }
-    if (!connected && j.lostConnection) return;  // a limb torn off stays loose
+    const btTransform frameA = a.frame.inverse() * j.restA;
+    const btTransform frameB = j.bodyB >= 0 ? bodies_[j.bodyB].frame.inverse() * j.restB : j.restB;
+    auto rad = [](float degrees) {
+        return std::clamp(std::isfinite(degrees) ? degrees : 0.f, 0.f, 180.f) * kDeg2Rad;
+    };
+    if (!j.constraint) {
+        if (j.bodyB >= 0) {
+            j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, *bodies_[j.bodyB].rb,
+                                                                   frameA, frameB);
+        } else {
+            j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, frameA);
+            j.constraint->setFrames(frameA, frameB);  // the world side: the anchor at rest
+        }
+        // Bullet's swing span 1 is about the frame's z axis, span 2 about its y (the swing axis).
+        j.constraint->setLimit(rad(cj.swing2Limit), rad(cj.swing1Limit), rad(cj.twistLimit));
+    } else if (!(frameA == j.builtA) || !(frameB == j.builtB)) {
+        j.constraint->setFrames(frameA, frameB);
+    }
+    j.builtA = frameA;
+    j.builtB = frameB;
+    if (!j.inWorld) {
+        world_->addConstraint(j.constraint.get(), true);
+        j.inWorld = true;
+    }
+}
+
+bool BulletWorld::PoseJoint(JointEntry& j) {
+    CharacterJoint& cj = *j.joint;
+    RigidBody* connected = cj.connectedBody.get();
+    if (!connected && j.lostConnection) return false;  // a limb torn off stays loose
     j.lostConnection = false;
+    // A body takes part while it is registered and its object active, in the world or waiting.
+    auto takesPart = [this](const RigidBody* r) {
+        return r && r->physicsSlot_ >= 0 && r->world_ == this &&
+               r->sceneObject().activeInHierarchy();
+    };
     RigidBody* self = cj.GetComponent<RigidBody>();
-    if (!self || self->physicsSlot_ < 0 || !bodies_[self->physicsSlot_].inWorld) return;
+    if (!takesPart(self)) return false;
     if (connected == self) {
         Log::Error("CharacterJoint on '{}': connected to its own body", cj.name());
         cj.connectedBody.Reset();
         connected = nullptr;
     }
-    if (connected && (connected->physicsSlot_ < 0 || !bodies_[connected->physicsSlot_].inWorld))
-        return;
-    BodyEntry& a = bodies_[self->physicsSlot_];
+    if (connected && !takesPart(connected)) return false;
     const Transform& t = cj.transform();
     quat rot = t.rotation();
     vec3 twist = Normalized(rot * cj.axis);
@@ -401,23 +439,10 @@ void BulletWorld::SyncJoint(JointEntry& j) {
     btMatrix3x3 basis(twist.x, swing.x, third.x, twist.y, swing.y, third.y, twist.z, swing.z,
                       third.z);
     btTransform anchor(basis, ToBt(t.TransformPoint(cj.anchor)));
-    btTransform frameA = a.rb->getWorldTransform().inverse() * anchor;
-    auto rad = [](float degrees) {
-        return std::clamp(std::isfinite(degrees) ? degrees : 0.f, 0.f, 180.f) * kDeg2Rad;
-    };
-    if (connected) {
-        BodyEntry& b = bodies_[connected->physicsSlot_];
-        btTransform frameB = b.rb->getWorldTransform().inverse() * anchor;
-        j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, *b.rb, frameA, frameB);
-        j.bodyB = connected->physicsSlot_;
-    } else {
-        j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, frameA);
-        j.constraint->setFrames(frameA, anchor);  // the world side: the anchor as it is now
-        j.bodyB = -1;
-    }
-    // Bullet's swing span 1 is about the frame's z axis, span 2 about its y (the swing axis).
-    j.constraint->setLimit(rad(cj.swing2Limit), rad(cj.swing1Limit), rad(cj.twistLimit));
+    j.restA = ObjectPose(self->sceneObject()).inverse() * anchor;
+    j.restB = connected ? ObjectPose(connected->sceneObject()).inverse() * anchor : anchor;
     j.bodyA = self->physicsSlot_;
+    j.bodyB = connected ? connected->physicsSlot_ : -1;
     j.connected = connected;
     j.anchor = cj.anchor;
     j.axis = cj.axis;
@@ -425,8 +450,8 @@ void BulletWorld::SyncJoint(JointEntry& j) {
     j.twist = cj.twistLimit;
     j.swing1 = cj.swing1Limit;
     j.swing2 = cj.swing2Limit;
-    world_->addConstraint(j.constraint.get(), true);
-    j.inWorld = true;
+    j.posed = true;
+    return true;
 }
 
 }  // namespace platform::physics_detail
