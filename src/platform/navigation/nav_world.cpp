@@ -22,8 +22,10 @@ namespace platform {
 
 namespace {
 
-// Largest agent radius the crowd's neighbour grid is tuned for.
-constexpr float kMaxAgentRadius = 1.f;
+// The agent radius the crowd is set up for: its neighbour grid has cells of three times this,
+// about the span a neighbour query covers, so that a packed wave fills each cell with few
+// agents. Larger agents still work, at some cost.
+constexpr float kMaxAgentRadius = 0.6f;
 // Search nodes of the world's own query (placement, destinations, moving a path's end).
 constexpr int kQueryNodes = 2048;
 // How far from an object's feet (or a destination) a navmesh point is looked for.
@@ -62,16 +64,28 @@ bool InFlight(unsigned char state) {
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
+// Avoidance quality levels (the crowd's parameter slots).
+constexpr unsigned char kAvoidOpen = 0;
+constexpr unsigned char kAvoidPacked = 1;
+// Neighbours from which an agent counts as packed in.
+constexpr int kPackedNeighbours = 3;
+// Neighbours and walls are looked for within this many agent radii.
+constexpr float kQueryRadii = 4;
+
 void ConfigureAvoidance(dtCrowd& crowd) {
-    // One quality level for every agent: two rings of five directions and one refinement,
-    // eleven samples. The crowd's default (seven directions refined five times, 75 samples)
-    // costs several times as much for little visible gain in an open arena.
+    // In the open: two rings of five directions and one refinement, eleven samples. The crowd's
+    // default (seven directions refined five times, 75 samples) costs several times as much for
+    // little visible gain in an open arena.
     dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
     p.velBias = 0.5f;
     p.adaptiveDivs = 5;
     p.adaptiveRings = 2;
     p.adaptiveDepth = 1;
-    crowd.setObstacleAvoidanceParams(0, &p);
+    crowd.setObstacleAvoidanceParams(kAvoidOpen, &p);
+    // Packed in a wave around its target, an agent has little room to choose from: one ring,
+    // six samples.
+    p.adaptiveRings = 1;
+    crowd.setObstacleAvoidanceParams(kAvoidPacked, &p);
 }
 
 std::atomic<uint64_t> g_libraryAllocations{0};
@@ -254,7 +268,7 @@ bool NavWorld::AddAgent(NavAgent& agent) {
     params.height = std::max(agent.height, 0.01f);
     params.maxAcceleration = std::max(agent.acceleration, 0.f);
     params.maxSpeed = std::max(agent.speed, 0.f);
-    params.collisionQueryRange = params.radius * 6;
+    params.collisionQueryRange = params.radius * kQueryRadii;
     params.pathOptimizationRange = params.radius * 30;
     params.separationWeight = 2;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
@@ -457,8 +471,9 @@ void NavWorld::SyncParams(int index, const NavAgent& agent, float maxSpeed) {
     p.height = std::max(agent.height, 0.01f);
     p.maxAcceleration = std::max(agent.acceleration, 0.f);
     p.maxSpeed = maxSpeed;
-    p.collisionQueryRange = p.radius * 6;
+    p.collisionQueryRange = p.radius * kQueryRadii;
     p.pathOptimizationRange = p.radius * 30;
+    p.obstacleAvoidanceType = ag->nneis >= kPackedNeighbours ? kAvoidPacked : kAvoidOpen;
     // Velocity sampling only pays off with neighbours to avoid (the corridor already keeps
     // the agent off walls); alone, it lags behind the desired velocity and stops the agent
     // short of its destination.
