@@ -66,6 +66,31 @@ struct OverlapFilter : btOverlapFilterCallback {
     }
 };
 
+/// Pairs with a trigger on either side skip Bullet's contact generation: the world tests them
+/// for touching itself (NoteTriggerPair), at the same moment of the step and with the same poses.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, BulletWorld& world)
+        : btCollisionDispatcher(config), world_(world) {
+        setNearCallback(&Dispatcher::Near);
+    }
+
+private:
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                     const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (((o0->getUserIndex3() | o1->getUserIndex3()) & kTrigger) == 0) {
+            defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        if (dispatcher.needsCollision(o0, o1))
+            static_cast<Dispatcher&>(dispatcher).world_.NoteTriggerPair(*o0, *o1);
+    }
+
+    BulletWorld& world_;
+};
+
 /// The sequential-impulse solver with its per-step work lists sized up front, so that a scene
 /// of our size reaches its steady state without the lists growing mid-game.
 class Solver : public btSequentialImpulseConstraintSolver {
@@ -88,7 +113,7 @@ BulletWorld::BulletWorld() {
     info.m_defaultMaxPersistentManifoldPoolSize = 1024;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
     broadphase_ = std::make_unique<ParkingBroadphase>();
     // Moving bounds are stretched ahead along their motion, so that a body moving steadily
     // (a character, an agent) does not reinsert its broadphase leaf every step.

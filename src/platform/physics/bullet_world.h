@@ -170,6 +170,9 @@ public:
 
     // ---- contacts (bullet_world_contacts.cpp) ----
     void DispatchContacts();
+    /// Called by the dispatcher inside the step for an overlapping pair with a trigger: notes
+    /// every pair of colliders of the two objects that touch.
+    void NoteTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1);
     void SetUnloading(bool unloading) { unloading_ = unloading; }
     void Clear();
 
@@ -246,11 +249,13 @@ private:
 
     // contact helpers
     void CollectPairs();
+    /// Appends the collider parts of `o` to parts_; returns how many.
+    size_t AddParts(const btCollisionObject& o);
     void DropPairsOf(int32_t slot);
     void Deliver(const ContactEvent& e);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;  // a Dispatcher (bullet_world.cpp)
     std::unique_ptr<ParkingBroadphase> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -272,6 +277,12 @@ private:
     std::vector<Collider*> scratchColliders_;
 
     std::vector<Pair> pairs_, found_;
+    struct Part {
+        int32_t slot;
+        const btCollisionShape* shape;
+        btTransform pose;
+    };
+    std::vector<Part> parts_;  // the colliders of one trigger pair, with their world poses
     std::vector<ContactEvent> events_;
     bool dispatching_ = false;
     bool unloading_ = false;
