@@ -105,11 +105,14 @@ __attribute__((noinline)) void MeasuredStep(Engine& engine, float dt) {
     engine.Step(dt);
 }
 
-double GameHarness::Step(uint64_t* allocations) {
+double GameHarness::Step(uint64_t* allocations, bool measured) {
     runner_->bot().Tick();
     const uint64_t before = AllocationCount();
     const auto start = std::chrono::steady_clock::now();
-    MeasuredStep(*engine_, kFrame);
+    if (measured)
+        MeasuredStep(*engine_, kFrame);
+    else
+        engine_->Step(kFrame);
     const auto end = std::chrono::steady_clock::now();
     if (allocations) *allocations = AllocationCount() - before;
     return std::chrono::duration<double>(end - start).count();
@@ -135,7 +138,7 @@ GameHarness::SpawnResult GameHarness::PlayToSpawn(int wave, bool quickLoot) {
     if (quickLoot) game()->lootTimeCurrent = std::min(game()->lootTimeCurrent, 0.5f);
     const double end = Time::timeAsDouble() + 120;
     while (game() && !game()->levelStarted && Time::timeAsDouble() < end)
-        result.seconds = Step(&result.allocations);
+        result.seconds = Step(&result.allocations, false);
     if (!game() || !game()->levelStarted) return result;
     if (wave > kCap) {
         game()->enemyCountByLevel.assign(levels, wave - kCap);

@@ -53,8 +53,9 @@ public:
     /// Loads (or reloads) the level scene now.
     void Load();
     /// One frame: the bot looks and acts, then the engine steps. Returns the seconds and the
-    /// allocations of the engine step alone.
-    double Step(uint64_t* allocations = nullptr);
+    /// allocations of the engine step alone. `measured`: a frame the scenario reports (the only
+    /// ones an instruction count takes).
+    double Step(uint64_t* allocations = nullptr, bool measured = true);
     /// Steps until `done` holds; false after `seconds` of game time.
     bool StepUntil(const std::function<bool()>& done, float seconds);
     /// The frame in which the wave appeared.

@@ -262,7 +262,8 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
     } else {
         rb.setInterpolationWorldTransform(pose);
         rb.activate();
-        world_->updateSingleAabb(&rb);
+        // An awake body's bounds are refreshed by the step itself.
+        if (!forStep) world_->updateSingleAabb(&rb);
     }
 }
 
