@@ -41,10 +41,9 @@ void CombatFrame(benchmark::State& state) {
     FrameLog log;
     double enemies = 0;
     for (auto _ : state) {
-        uint64_t allocations = 0;
-        const double seconds = game.Step(&allocations);
-        state.SetIterationTime(seconds);
-        log.Add(seconds, allocations);
+        const bench_support::FrameSample f = game.Step();
+        state.SetIterationTime(f.seconds);
+        log.Add(f);
         enemies += GameHarness::EnemiesAlive();
     }
     log.Report(state);
@@ -72,11 +71,9 @@ void SpawnFrame(benchmark::State& state) {
             state.SkipWithError("the wave did not spawn");
             return;
         }
-        uint64_t allocations = 0;
-        const double seconds = game.Step(&allocations);
-        next.Add(seconds, allocations);
-        spawn.Add(r.seconds, r.allocations);
-        state.SetIterationTime(r.seconds);
+        next.Add(game.Step());
+        spawn.Add(r.frame);
+        state.SetIterationTime(r.frame.seconds);
     }
     spawn.Report(state);
     state.counters["next_mean_ms"] = next.MeanMs();
@@ -95,13 +92,14 @@ void SceneLoad(benchmark::State& state) {
         game.Load();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        log.Add(seconds, bench_support::AllocationCount() - before);
+        log.Add({seconds, bench_support::AllocationCount() - before, true});
         state.SetIterationTime(seconds);
         game.runner().Step();
     }
     log.Report(state);
     state.counters["allocs_per_load"] = log.allocsPerFrame();
-    state.counters.erase("allocs_per_frame");
+    for (const char* perFrame : {"allocs_per_frame", "allocs_all_frames", "creating_frames"})
+        state.counters.erase(perFrame);
 }
 BENCHMARK(SceneLoad)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -111,13 +109,16 @@ void SimAttempt(benchmark::State& state) {
     app::sim::HeadlessRunner& runner = game.runner();
     FrameLog log;
     double gameSeconds = 0, wallSeconds = 0;
+    platform::Engine& engine = game.engine();
+    auto created = [&] { return engine.hasScene() ? engine.scene().createdCount() : 0; };
     auto frame = [&] {
+        const uint64_t objects = created();
         const uint64_t before = bench_support::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         runner.Step();
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        log.Add(s, bench_support::AllocationCount() - before);
+        log.Add({s, bench_support::AllocationCount() - before, created() != objects});
         wallSeconds += s;
         gameSeconds += GameHarness::kFrame;
         return s;

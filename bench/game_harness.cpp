@@ -18,9 +18,13 @@ namespace bench_support {
 
 // ---- FrameLog ----
 
-void FrameLog::Add(double seconds, uint64_t allocations) {
-    seconds_.push_back(seconds);
-    allocations_ += allocations;
+void FrameLog::Add(const FrameSample& f) {
+    seconds_.push_back(f.seconds);
+    allocations_ += f.allocations;
+    if (f.created)
+        ++creatingFrames_;
+    else
+        steadyAllocations_ += f.allocations;
 }
 
 double FrameLog::MeanMs() const {
@@ -44,11 +48,18 @@ double FrameLog::allocsPerFrame() const {
                : static_cast<double>(allocations_) / static_cast<double>(seconds_.size());
 }
 
+double FrameLog::allocsPerSteadyFrame() const {
+    const size_t steady = seconds_.size() - creatingFrames_;
+    return steady ? static_cast<double>(steadyAllocations_) / static_cast<double>(steady) : 0;
+}
+
 void FrameLog::Report(benchmark::State& state) const {
     state.counters["mean_ms"] = MeanMs();
     state.counters["p95_ms"] = PercentileMs(0.95);
     state.counters["max_ms"] = PercentileMs(1);
-    state.counters["allocs_per_frame"] = allocsPerFrame();
+    state.counters["allocs_per_frame"] = allocsPerSteadyFrame();
+    state.counters["allocs_all_frames"] = allocsPerFrame();
+    state.counters["creating_frames"] = static_cast<double>(creatingFrames_);
 }
 
 // ---- GameHarness ----
@@ -105,8 +116,10 @@ __attribute__((noinline)) void MeasuredStep(Engine& engine, float dt) {
     engine.Step(dt);
 }
 
-double GameHarness::Step(uint64_t* allocations, bool measured) {
+FrameSample GameHarness::Step(bool measured) {
     runner_->bot().Tick();
+    FrameSample f;
+    const uint64_t created = engine_->hasScene() ? engine_->scene().createdCount() : 0;
     const uint64_t before = AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     if (measured)
@@ -114,8 +127,11 @@ double GameHarness::Step(uint64_t* allocations, bool measured) {
     else
         engine_->Step(kFrame);
     const auto end = std::chrono::steady_clock::now();
-    if (allocations) *allocations = AllocationCount() - before;
-    return std::chrono::duration<double>(end - start).count();
+    f.allocations = AllocationCount() - before;
+    f.seconds = std::chrono::duration<double>(end - start).count();
+    // A scene load replaces the scene: its objects are all new.
+    f.created = !engine_->hasScene() || engine_->scene().createdCount() != created;
+    return f;
 }
 
 bool GameHarness::StepUntil(const std::function<bool()>& done, float seconds) {
@@ -138,7 +154,7 @@ GameHarness::SpawnResult GameHarness::PlayToSpawn(int wave, bool quickLoot) {
     if (quickLoot) game()->lootTimeCurrent = std::min(game()->lootTimeCurrent, 0.5f);
     const double end = Time::timeAsDouble() + 120;
     while (game() && !game()->levelStarted && Time::timeAsDouble() < end)
-        result.seconds = Step(&result.allocations, false);
+        result.frame = Step(false);
     if (!game() || !game()->levelStarted) return result;
     if (wave > kCap) {
         game()->enemyCountByLevel.assign(levels, wave - kCap);

@@ -16,20 +16,34 @@
 
 namespace bench_support {
 
+/// One frame as a scenario sees it.
+struct FrameSample {
+    double seconds = 0;
+    uint64_t allocations = 0;
+    /// The frame created scene objects (a wave, effects, coins): its allocations are those of
+    /// the new objects. Every other frame is a steady one.
+    bool created = false;
+};
+
 /// Per-frame times and allocations of the frames a scenario measures.
 class FrameLog {
 public:
-    void Add(double seconds, uint64_t allocations);
+    void Add(const FrameSample& f);
     size_t frames() const { return seconds_.size(); }
     double MeanMs() const;
     double PercentileMs(double p) const;
+    /// Allocations per steady frame, and per frame over every frame.
+    double allocsPerSteadyFrame() const;
     double allocsPerFrame() const;
-    /// Sets the counters mean_ms, p95_ms, max_ms and allocs_per_frame.
+    /// Sets the counters mean_ms, p95_ms, max_ms, allocs_per_frame (steady frames),
+    /// allocs_all_frames and creating_frames.
     void Report(benchmark::State& state) const;
 
 private:
     std::vector<double> seconds_;
     uint64_t allocations_ = 0;
+    uint64_t steadyAllocations_ = 0;
+    size_t creatingFrames_ = 0;
 };
 
 /// One engine step of a measured frame (see game_harness.cpp).
@@ -52,17 +66,16 @@ public:
     void SetLevel(int level);
     /// Loads (or reloads) the level scene now.
     void Load();
-    /// One frame: the bot looks and acts, then the engine steps. Returns the seconds and the
-    /// allocations of the engine step alone. `measured`: a frame the scenario reports (the only
-    /// ones an instruction count takes).
-    double Step(uint64_t* allocations = nullptr, bool measured = true);
+    /// One frame: the bot looks and acts, then the engine steps; the time and allocations are
+    /// those of the engine step alone. `measured`: a frame the scenario reports (the only ones
+    /// an instruction count takes).
+    FrameSample Step(bool measured = true);
     /// Steps until `done` holds; false after `seconds` of game time.
     bool StepUntil(const std::function<bool()>& done, float seconds);
     /// The frame in which the wave appeared.
     struct SpawnResult {
         bool spawned = false;
-        double seconds = 0;
-        uint64_t allocations = 0;
+        FrameSample frame;
     };
     /// From a freshly loaded scene: taps to start, and with `quickLoot` cuts the loot countdown
     /// short; returns after the frame that spawned the wave. `wave` sets the wave size (enemies

@@ -28,6 +28,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent, bool ui) {
     obj.sceneIndex_ = static_cast<int32_t>(objects_.size());
     objects_.push_back(std::move(owned));
     ++liveObjects_;
+    ++createdObjects_;
     if (parent) obj.transform().SetParent(parent, false);
     return obj;
 }
