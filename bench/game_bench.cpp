@@ -109,16 +109,20 @@ void SimAttempt(benchmark::State& state) {
     app::sim::HeadlessRunner& runner = game.runner();
     FrameLog log;
     double gameSeconds = 0, wallSeconds = 0;
-    platform::Engine& engine = game.engine();
-    auto created = [&] { return engine.hasScene() ? engine.scene().createdCount() : 0; };
+    bench_support::CreationWatch watch(game.engine());
+    // The bot's look and presses are part of the time (the headless runner does both), not of
+    // the game's allocations.
     auto frame = [&] {
-        const uint64_t objects = created();
-        const uint64_t before = bench_support::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
-        runner.Step();
+        runner.bot().Tick();
+        watch.Before();
+        const uint64_t before = bench_support::AllocationCount();
+        game.engine().Step(GameHarness::kFrame);
+        const uint64_t allocations = bench_support::AllocationCount() - before;
+        const bool created = watch.After();
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        log.Add({s, bench_support::AllocationCount() - before, created() != objects});
+        log.Add({s, allocations, created});
         wallSeconds += s;
         gameSeconds += GameHarness::kFrame;
         return s;

@@ -62,6 +62,24 @@ void FrameLog::Report(benchmark::State& state) const {
     state.counters["creating_frames"] = static_cast<double>(creatingFrames_);
 }
 
+// ---- CreationWatch ----
+
+uint64_t CreationWatch::Count() const {
+    return engine_.hasScene() ? engine_.scene().createdCount() : 0;
+}
+
+void CreationWatch::Before() {
+    count_ = Count();
+}
+
+bool CreationWatch::After() {
+    // A scene load replaces the scene: its objects are all new.
+    const bool created = !engine_.hasScene() || Count() != count_;
+    const bool steady = !created && !createdBefore_;
+    createdBefore_ = created;
+    return !steady;
+}
+
 // ---- GameHarness ----
 
 namespace {
@@ -90,6 +108,7 @@ GameHarness::GameHarness(int level, uint64_t seed) : dataDir_(MakeDataDir()) {
     engine_ = std::make_unique<Engine>(config);
     content::RegisterGame(*engine_);
     runner_ = std::make_unique<app::sim::HeadlessRunner>(*engine_, BotOptions());
+    watch_ = std::make_unique<CreationWatch>(*engine_);
     SetLevel(level);
 }
 
@@ -119,7 +138,7 @@ __attribute__((noinline)) void MeasuredStep(Engine& engine, float dt) {
 FrameSample GameHarness::Step(bool measured) {
     runner_->bot().Tick();
     FrameSample f;
-    const uint64_t created = engine_->hasScene() ? engine_->scene().createdCount() : 0;
+    watch_->Before();
     const uint64_t before = AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     if (measured)
@@ -129,8 +148,7 @@ FrameSample GameHarness::Step(bool measured) {
     const auto end = std::chrono::steady_clock::now();
     f.allocations = AllocationCount() - before;
     f.seconds = std::chrono::duration<double>(end - start).count();
-    // A scene load replaces the scene: its objects are all new.
-    f.created = !engine_->hasScene() || engine_->scene().createdCount() != created;
+    f.created = watch_->After();
     return f;
 }
 

@@ -20,8 +20,9 @@ namespace bench_support {
 struct FrameSample {
     double seconds = 0;
     uint64_t allocations = 0;
-    /// The frame created scene objects (a wave, effects, coins): its allocations are those of
-    /// the new objects. Every other frame is a steady one.
+    /// The frame, or the one before it, created scene objects or components (a wave, effects,
+    /// coins, a body for a thrown gun): its allocations are those of the new parts, which join
+    /// the physics world and the crowd at the next step. Every other frame is a steady one.
     bool created = false;
 };
 
@@ -44,6 +45,22 @@ private:
     uint64_t allocations_ = 0;
     uint64_t steadyAllocations_ = 0;
     size_t creatingFrames_ = 0;
+};
+
+/// Tells steady frames (see FrameSample::created) across a run of frames.
+class CreationWatch {
+public:
+    explicit CreationWatch(platform::Engine& engine) : engine_(engine) {}
+    /// Call right before a frame.
+    void Before();
+    /// Call right after it: true when the frame is not a steady one.
+    bool After();
+
+private:
+    uint64_t Count() const;
+    platform::Engine& engine_;
+    uint64_t count_ = 0;
+    bool createdBefore_ = false;
 };
 
 /// One engine step of a measured frame (see game_harness.cpp).
@@ -93,6 +110,7 @@ private:
     int level_ = 1;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<app::sim::HeadlessRunner> runner_;
+    std::unique_ptr<CreationWatch> watch_;
 };
 
 }  // namespace bench_support

@@ -9,6 +9,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -124,6 +126,9 @@ BulletWorld::BulletWorld() {
     // Static colliders sleep: their bounds are refreshed only when their transform moves them.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(gravity_));
+    // The island search's table is sized by the objects in the world; sized up front like the
+    // solver's lists.
+    world_->getSimulationIslandManager()->getUnionFind().allocate(2048);
     filter_ = std::make_unique<OverlapFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     shapelessShape_ = std::make_unique<btSphereShape>(0.05f);

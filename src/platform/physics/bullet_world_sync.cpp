@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <type_traits>
+#include <typeinfo>
 
 namespace platform::physics_detail {
 
@@ -23,28 +26,98 @@ float Positive(float v) {
     return v > kMinDimension ? v : kMinDimension;
 }  // also NaN
 
-std::unique_ptr<btCollisionShape> BuildShape(const ShapeParams& p, vec3 scale) {
+/// The Bullet shape of a collider: its class and the dimensions with the object's scale in them.
+struct ShapeSpec {
+    enum Class { Box, Sphere, CapsuleX, CapsuleY, CapsuleZ } cls = Sphere;
+    btVector3 half{0.5f, 0.5f, 0.5f};  // boxes
+    float radius = 0.5f;               // spheres and capsules
+    float cylinder = 0;                // capsules: the length between the caps
+};
+
+ShapeSpec SpecOf(const ShapeParams& p, vec3 scale) {
     vec3 s = glm::abs(scale);
+    ShapeSpec spec;
     switch (p.type) {
         case ShapeType::Box: {
             vec3 h = glm::abs(p.size) * 0.5f * s;
-            return std::make_unique<btBoxShape>(
-                btVector3(Positive(h.x), Positive(h.y), Positive(h.z)));
+            spec.cls = ShapeSpec::Box;
+            spec.half = btVector3(Positive(h.x), Positive(h.y), Positive(h.z));
+            break;
         }
         case ShapeType::Sphere:
-            return std::make_unique<btSphereShape>(Positive(p.radius * std::max({s.x, s.y, s.z})));
+            spec.cls = ShapeSpec::Sphere;
+            spec.radius = Positive(p.radius * std::max({s.x, s.y, s.z}));
+            break;
         case ShapeType::Capsule: {
             int axis = std::clamp(p.direction, 0, 2);
             float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            float r = Positive(p.radius * radial);
-            float cylinder = std::max(0.f, p.height * s[axis] - 2 * r);
-            if (!(cylinder >= 0)) cylinder = 0;
-            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
+            spec.radius = Positive(p.radius * radial);
+            float cylinder = std::max(0.f, p.height * s[axis] - 2 * spec.radius);
+            spec.cylinder = cylinder >= 0 ? cylinder : 0;
+            spec.cls = axis == 0   ? ShapeSpec::CapsuleX
+                       : axis == 2 ? ShapeSpec::CapsuleZ
+                                   : ShapeSpec::CapsuleY;
+            break;
         }
     }
-    return std::make_unique<btSphereShape>(0.5f);
+    return spec;
+}
+
+/// Constructs the shape of `spec` at `at` (uninitialised storage of the right class).
+template <class Shape>
+Shape* Construct(void* at, const ShapeSpec& spec) {
+    if constexpr (std::is_same_v<Shape, btBoxShape>)
+        return new (at) btBoxShape(spec.half);
+    else if constexpr (std::is_same_v<Shape, btSphereShape>)
+        return new (at) btSphereShape(spec.radius);
+    else
+        return new (at) Shape(spec.radius, spec.cylinder);
+}
+
+template <class Shape>
+std::unique_ptr<btCollisionShape> Make(const ShapeSpec& spec) {
+    // Bullet's shapes bring their own aligned operator new.
+    void* at = Shape::operator new(sizeof(Shape));
+    return std::unique_ptr<btCollisionShape>(Construct<Shape>(at, spec));
+}
+
+/// Makes `shape` anew in place when it is already of the class `spec` asks for, so that a
+/// collider whose scale changes every frame (a piece shrinking away) allocates nothing. The
+/// pointers that hold it stay valid; the caller refiles the collider, which refreshes them.
+template <class Shape>
+bool Remake(btCollisionShape& shape, const ShapeSpec& spec) {
+    if (typeid(shape) != typeid(Shape)) return false;
+    Shape* old = static_cast<Shape*>(&shape);
+    old->~Shape();
+    Construct<Shape>(old, spec);
+    return true;
+}
+
+template <class Fn>
+auto WithClass(const ShapeSpec& spec, Fn fn) {
+    switch (spec.cls) {
+        case ShapeSpec::Box:
+            return fn(static_cast<btBoxShape*>(nullptr));
+        case ShapeSpec::Sphere:
+            return fn(static_cast<btSphereShape*>(nullptr));
+        case ShapeSpec::CapsuleX:
+            return fn(static_cast<btCapsuleShapeX*>(nullptr));
+        case ShapeSpec::CapsuleZ:
+            return fn(static_cast<btCapsuleShapeZ*>(nullptr));
+        case ShapeSpec::CapsuleY:
+            break;
+    }
+    return fn(static_cast<btCapsuleShape*>(nullptr));
+}
+
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeSpec& spec) {
+    return WithClass(spec,
+                     [&](auto* tag) { return Make<std::remove_pointer_t<decltype(tag)>>(spec); });
+}
+
+bool RemakeShape(btCollisionShape& shape, const ShapeSpec& spec) {
+    return WithClass(
+        spec, [&](auto* tag) { return Remake<std::remove_pointer_t<decltype(tag)>>(shape, spec); });
 }
 
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
@@ -133,10 +206,13 @@ void BulletWorld::File(int32_t slot) {
     c.ReadShape(params);
     const vec3 scale = t.lossyScale();
     // The shape is kept while it fits: a collider coming back from the park, or refiled for its
-    // layer, trigger flag or body, reuses it.
-    if (e.shape && !(params == e.params && scale == e.scale))
-        retiredShapes_.push_back(std::move(e.shape));  // a body's shape may still hold it
-    if (!e.shape) e.shape = BuildShape(params, scale);
+    // layer, trigger flag or body, reuses it. Resized, it is made anew in place when it can be.
+    if (e.shape && !(params == e.params && scale == e.scale)) {
+        const ShapeSpec spec = SpecOf(params, scale);
+        if (!RemakeShape(*e.shape, spec))
+            retiredShapes_.push_back(std::move(e.shape));  // a body's shape may still hold it
+    }
+    if (!e.shape) e.shape = BuildShape(SpecOf(params, scale));
     e.params = params;
     e.scale = scale;
     e.trigger = c.isTrigger();
