@@ -4,10 +4,14 @@
 // character, which fights them with its gun and melee weapon (bullets, hits, deaths with
 // ragdolls and coin bursts). The character is kept alive so that every measured frame is a
 // fighting frame; N above the game's cap of 100 shows how the frame scales.
-// SpawnFrame/100: the frame in which a wave of 100 appears, and the wave's first frame after it.
+// SpawnFrame/100: the frame in which a wave of 100 appears (next_*: the wave's first frame after
+// it, when its bodies join the physics world).
 // SceneLoad: loading the level scene again, as a retry does.
 // SimAttempt/L: a whole headless attempt at level L, the bot's frames included, from the
 // loaded scene to the next one; reports game seconds per wall second.
+//
+// Each reports mean, p95 and max per frame, and allocs_per_frame over its steady frames (see
+// FrameSample); `scripts/bench --instructions` counts the instructions of the measured frames.
 #include "alloc_counter.h"
 #include "game_harness.h"
 
@@ -71,7 +75,7 @@ void SpawnFrame(benchmark::State& state) {
             state.SkipWithError("the wave did not spawn");
             return;
         }
-        next.Add(game.Step());
+        next.Add(game.Step(false));
         spawn.Add(r.frame);
         state.SetIterationTime(r.frame.seconds);
     }
@@ -98,7 +102,8 @@ void SceneLoad(benchmark::State& state) {
     }
     log.Report(state);
     state.counters["allocs_per_load"] = log.allocsPerFrame();
-    for (const char* perFrame : {"allocs_per_frame", "allocs_all_frames", "creating_frames"})
+    for (const char* perFrame :
+         {"allocs_per_frame", "allocs_all_frames", "creating_frames", "frames"})
         state.counters.erase(perFrame);
 }
 BENCHMARK(SceneLoad)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -117,7 +122,7 @@ void SimAttempt(benchmark::State& state) {
         runner.bot().Tick();
         watch.Before();
         const uint64_t before = bench_support::AllocationCount();
-        game.engine().Step(GameHarness::kFrame);
+        bench_support::MeasuredStep(game.engine(), GameHarness::kFrame);
         const uint64_t allocations = bench_support::AllocationCount() - before;
         const bool created = watch.After();
         const double s =

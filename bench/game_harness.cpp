@@ -60,6 +60,7 @@ void FrameLog::Report(benchmark::State& state) const {
     state.counters["allocs_per_frame"] = allocsPerSteadyFrame();
     state.counters["allocs_all_frames"] = allocsPerFrame();
     state.counters["creating_frames"] = static_cast<double>(creatingFrames_);
+    state.counters["frames"] = static_cast<double>(seconds_.size());
 }
 
 // ---- CreationWatch ----
@@ -171,8 +172,11 @@ GameHarness::SpawnResult GameHarness::PlayToSpawn(int wave, bool quickLoot) {
     if (!StepUntil([&] { return game() && game()->lootPhaseStarted; }, 60)) return result;
     if (quickLoot) game()->lootTimeCurrent = std::min(game()->lootTimeCurrent, 0.5f);
     const double end = Time::timeAsDouble() + 120;
-    while (game() && !game()->levelStarted && Time::timeAsDouble() < end)
-        result.frame = Step(false);
+    while (game() && !game()->levelStarted && Time::timeAsDouble() < end) {
+        // The countdown has run out when the controller's step finds 0.1 s or less left.
+        const bool spawnsNow = game()->lootPhaseStarted && game()->lootTimeCurrent <= 0.1f;
+        result.frame = Step(spawnsNow);
+    }
     if (!game() || !game()->levelStarted) return result;
     if (wave > kCap) {
         game()->enemyCountByLevel.assign(levels, wave - kCap);

@@ -37,7 +37,7 @@ public:
     double allocsPerSteadyFrame() const;
     double allocsPerFrame() const;
     /// Sets the counters mean_ms, p95_ms, max_ms, allocs_per_frame (steady frames),
-    /// allocs_all_frames and creating_frames.
+    /// allocs_all_frames, creating_frames and frames.
     void Report(benchmark::State& state) const;
 
 private:
