@@ -44,6 +44,9 @@ constexpr float kArriveSlack = 0.02f;
 constexpr float kResumeSlack = 0.25f;
 // Smallest share of the crowd's own end-of-path slowdown that is compensated.
 constexpr float kMinCrowdSlowdown = 0.05f;
+// From this many agents the crowd is steered every other frame, over the time of both: a packed
+// wave is its heaviest load, and its agents carry on along their velocities in between.
+constexpr int kHalfRateAgents = 32;
 // Below this speed (m/s) an agent is not turned toward its movement.
 constexpr float kTurnMinSpeed = 0.1f;
 
@@ -177,6 +180,8 @@ void NavWorld::Clear() {
     stats_ = {};
     lastSnap_ = {};
     clock_ = 0;
+    unsteered_ = 0;
+    coasted_ = false;
 }
 
 void NavWorld::OnSceneUnloaded() {
@@ -488,6 +493,17 @@ void NavWorld::SyncParams(int index, const NavAgent& agent, float maxSpeed) {
 void NavWorld::Update(float deltaTime) {
     if (!crowd_ || activeAgents_ == 0 || !(deltaTime > 0)) return;
     clock_ += deltaTime;
+    unsteered_ += deltaTime;
+    if (activeAgents_ >= kHalfRateAgents && !coasted_) {
+        coasted_ = true;
+        for (int i = 0; i < kMaxAgents; ++i)
+            if (NavAgent* agent = slots_[static_cast<size_t>(i)].agent.get())
+                WriteTransform(i, *agent, deltaTime, unsteered_);
+        return;
+    }
+    coasted_ = false;
+    const float steered = unsteered_;
+    unsteered_ = 0;
     for (int i = 0; i < kMaxAgents; ++i) {
         Slot& slot = slots_[static_cast<size_t>(i)];
         if (!slot.agent) {
@@ -503,20 +519,20 @@ void NavWorld::Update(float deltaTime) {
         if (slot.destinationDirty) ApplyDestination(i, slot);
         SyncParams(i, agent, EffectiveSpeed(i, slot, agent));
     }
-    crowd_->update(deltaTime, nullptr);
+    crowd_->update(steered, nullptr);
     for (int i = 0; i < kMaxAgents; ++i) {
         Slot& slot = slots_[static_cast<size_t>(i)];
         NavAgent* agent = slot.agent.get();
         if (!agent) continue;
         MeasureRemaining(i, slot);
-        WriteTransform(i, *agent, deltaTime);
+        WriteTransform(i, *agent, deltaTime, 0);
     }
 }
 
-void NavWorld::WriteTransform(int index, NavAgent& agent, float deltaTime) {
+void NavWorld::WriteTransform(int index, NavAgent& agent, float deltaTime, float ahead) {
     const dtCrowdAgent* ag = crowd_->getAgent(index);
     Transform& t = agent.transform();
-    t.SetPosition(V(ag->npos) + vec3(0, agent.baseOffset, 0));
+    t.SetPosition(V(ag->npos) + V(ag->vel) * ahead + vec3(0, agent.baseOffset, 0));
     if (!agent.updateRotation) return;
     vec3 flat(ag->vel[0], 0, ag->vel[2]);
     float speed = glm::length(flat);

@@ -43,7 +43,8 @@ public:
 
     /// Bakes the navmesh of a freshly built scene, before it is woken.
     void OnSceneBuilt(Scene& scene);
-    /// Advances the agents by `deltaTime` scaled seconds and writes their positions.
+    /// Advances the agents by `deltaTime` scaled seconds and writes their positions. A crowd of
+    /// many agents is steered every other frame; in between they carry on at their velocities.
     void Update(float deltaTime);
     /// Drops the navmesh and the crowd (the scene's agents have left it by then).
     void OnSceneUnloaded();
@@ -105,7 +106,9 @@ private:
     void Plan(int index, Slot& slot);
     void MeasureRemaining(int index, Slot& slot);
     float EffectiveSpeed(int index, Slot& slot, const NavAgent& agent);
-    void WriteTransform(int index, NavAgent& agent, float deltaTime);
+    /// Writes the agent's place `ahead` seconds along its velocity from where the crowd has it,
+    /// and turns it toward its movement for `deltaTime`.
+    void WriteTransform(int index, NavAgent& agent, float deltaTime, float ahead);
 
     // The last destination snapped to the navmesh; valid until the navmesh changes.
     struct Snap {
@@ -119,6 +122,8 @@ private:
     NavBakeSettings settings_;
     Snap lastSnap_;
     double clock_ = 0;                    // scaled seconds the crowd has run since the bake
+    float unsteered_ = 0;                 // scaled seconds since the crowd was last updated
+    bool coasted_ = false;                // the last frame only carried the agents along
     std::shared_ptr<dtNavMesh> navMesh_;  // shared with the process's bake cache
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
