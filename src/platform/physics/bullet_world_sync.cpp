@@ -159,9 +159,12 @@ void BulletWorld::Sync(bool forStep) {
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (bodies_[i].body) SyncBody(static_cast<int32_t>(i), forStep);
     if (liveJoints_ > 0 || jointsDirty_) {
+        // A joint noted at rest and waiting for its bodies has nothing to do until one of them
+        // enters or leaves the world (which marks the joints dirty); the others are polled.
+        const bool all = jointsDirty_;
         jointsDirty_ = false;
         for (JointEntry& j : joints_)
-            if (j.joint) SyncJoint(j);
+            if (j.joint && (all || j.inWorld || !j.posed)) SyncJoint(j);
     }
     if (writeOrderDirty_) RebuildWriteOrder();
     retiredShapes_.clear();
