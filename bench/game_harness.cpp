@@ -76,9 +76,8 @@ void CreationWatch::Before() {
 bool CreationWatch::After() {
     // A scene load replaces the scene: its objects are all new.
     const bool created = !engine_.hasScene() || Count() != count_;
-    const bool steady = !created && !createdBefore_;
-    createdBefore_ = created;
-    return !steady;
+    sinceCreated_ = created ? 0 : sinceCreated_ + 1;
+    return sinceCreated_ < 3;
 }
 
 // ---- GameHarness ----

@@ -20,9 +20,10 @@ namespace bench_support {
 struct FrameSample {
     double seconds = 0;
     uint64_t allocations = 0;
-    /// The frame, or the one before it, created scene objects or components (a wave, effects,
-    /// coins, a body for a thrown gun): its allocations are those of the new parts, which join
-    /// the physics world and the crowd at the next step. Every other frame is a steady one.
+    /// The frame, or one of the two before it, created scene objects or components (a wave,
+    /// effects, coins, a body for a thrown gun): its allocations are those of the new parts,
+    /// which join the physics world at its next fixed step (50 a second, so up to two frames
+    /// later). Every other frame is a steady one.
     bool created = false;
 };
 
@@ -60,7 +61,7 @@ private:
     uint64_t Count() const;
     platform::Engine& engine_;
     uint64_t count_ = 0;
-    bool createdBefore_ = false;
+    int sinceCreated_ = 3;  // frames since the last one that created
 };
 
 /// One engine step of a measured frame (see game_harness.cpp).

@@ -127,8 +127,13 @@ BulletWorld::BulletWorld() {
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(gravity_));
     // The island search's table is sized by the objects in the world; sized up front like the
-    // solver's lists.
+    // solver's lists, and so are the world's own lists, so that steady play allocates nothing.
     world_->getSimulationIslandManager()->getUnionFind().allocate(2048);
+    for (auto* slots : {&freeColliders_, &freeBodies_, &freeJoints_}) slots->reserve(2048);
+    pairs_.reserve(1024);
+    found_.reserve(1024);
+    events_.reserve(256);
+    parts_.reserve(64);
     filter_ = std::make_unique<OverlapFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     shapelessShape_ = std::make_unique<btSphereShape>(0.05f);
