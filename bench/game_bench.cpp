@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -50,7 +51,7 @@ void CombatFrame(benchmark::State& state) {
         log.Add(f);
         enemies += GameHarness::EnemiesAlive();
     }
-    log.Report(state);
+    log.Report(state, "CombatFrame/" + std::to_string(n));
     const double meanEnemies = log.frames() ? enemies / static_cast<double>(log.frames()) : 0;
     state.counters["enemies"] = meanEnemies;
     state.counters["us_per_enemy"] = meanEnemies > 0 ? log.MeanMs() * 1e3 / meanEnemies : 0;
@@ -79,7 +80,7 @@ void SpawnFrame(benchmark::State& state) {
         spawn.Add(r.frame);
         state.SetIterationTime(r.frame.seconds);
     }
-    spawn.Report(state);
+    spawn.Report(state, "SpawnFrame/" + std::to_string(n));
     state.counters["next_mean_ms"] = next.MeanMs();
     state.counters["next_p95_ms"] = next.PercentileMs(0.95);
 }
@@ -91,16 +92,16 @@ void SceneLoad(benchmark::State& state) {
     game.StepUntil([] { return false; }, 0.5f);
     FrameLog log;
     for (auto _ : state) {
-        const uint64_t before = bench_support::AllocationCount();
+        const uint64_t before = bench_support::Allocations();
         const auto start = std::chrono::steady_clock::now();
         game.Load();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        log.Add({seconds, bench_support::AllocationCount() - before, true});
+        log.Add({seconds, bench_support::Allocations() - before, true});
         state.SetIterationTime(seconds);
         game.runner().Step();
     }
-    log.Report(state);
+    log.Report(state, "SceneLoad");
     state.counters["allocs_per_load"] = log.allocsPerFrame();
     for (const char* perFrame :
          {"allocs_per_frame", "allocs_all_frames", "creating_frames", "frames"})
@@ -121,10 +122,12 @@ void SimAttempt(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         runner.bot().Tick();
         watch.Before();
-        const uint64_t before = bench_support::AllocationCount();
+        const size_t mark = bench_support::AllocationTraceBegin();
+        const uint64_t before = bench_support::Allocations();
         bench_support::MeasuredStep(game.engine(), GameHarness::kFrame);
-        const uint64_t allocations = bench_support::AllocationCount() - before;
+        const uint64_t allocations = bench_support::Allocations() - before;
         const bool created = watch.After();
+        bench_support::AllocationTraceEnd(mark, !created);
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         log.Add({s, allocations, created});
@@ -149,7 +152,7 @@ void SimAttempt(benchmark::State& state) {
             attempt += frame();
         state.SetIterationTime(attempt);
     }
-    log.Report(state);
+    log.Report(state, "SimAttempt/" + std::to_string(level));
     state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["realtime_factor"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
 }
