@@ -7,6 +7,8 @@
 // SpawnFrame/100: the frame in which a wave of 100 appears (next_*: the wave's first frame after
 // it, when its bodies join the physics world).
 // SceneLoad: loading the level scene again, as a retry does.
+// FirstSceneLoad/kept, /baked: the first load of a process, with the navmesh bake kept in the
+// data folder by an earlier one, and without (it bakes).
 // SimAttempt/L: a whole headless attempt at level L, the bot's frames included, from the
 // loaded scene to the next one; reports game seconds per wall second.
 //
@@ -17,7 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/navigation/nav_world.h"
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -108,6 +113,45 @@ void SceneLoad(benchmark::State& state) {
         state.counters.erase(perFrame);
 }
 BENCHMARK(SceneLoad)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first load of a process: nothing baked in it yet. `kept`: the data folder keeps the bake
+// of an earlier process (every start after the first); else it bakes (the first start ever, or
+// after the level's geometry changed).
+void FirstSceneLoad(benchmark::State& state, bool kept) {
+    GameHarness game(kWaveLevel);
+    // This data folder is new: its first load bakes and keeps the bake there.
+    platform::NavWorld::ForgetProcessBakes();
+    game.Load();
+    game.StepUntil([] { return false; }, 0.5f);
+    FrameLog log;
+    for (auto _ : state) {
+        platform::NavWorld::ForgetProcessBakes();
+        if (!kept) {
+            for (const auto& entry : std::filesystem::directory_iterator(game.dataDir()))
+                if (entry.path().filename().string().rfind("navmesh-", 0) == 0)
+                    std::filesystem::remove(entry.path());
+        }
+        const auto start = std::chrono::steady_clock::now();
+        game.Load();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        log.Add({seconds, 0, true});
+        state.SetIterationTime(seconds);
+        game.runner().Step();
+    }
+    log.Report(state, kept ? "FirstSceneLoad/kept" : "FirstSceneLoad/baked");
+    for (const char* perFrame :
+         {"allocs_per_frame", "allocs_all_frames", "creating_frames", "frames"})
+        state.counters.erase(perFrame);
+}
+BENCHMARK_CAPTURE(FirstSceneLoad, kept, true)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstSceneLoad, baked, false)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void SimAttempt(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));

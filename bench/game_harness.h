@@ -85,6 +85,7 @@ public:
 
     platform::Engine& engine() { return *engine_; }
     app::sim::HeadlessRunner& runner() { return *runner_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
 
     /// Stores the level the next load opens.
     void SetLevel(int level);

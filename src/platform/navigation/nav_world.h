@@ -49,12 +49,17 @@ public:
     /// Drops the navmesh and the crowd (the scene's agents have left it by then).
     void OnSceneUnloaded();
 
-    /// Bakes made so far in this process, and loads that reused one.
+    /// Bakes made so far in this process, loads that reused one of them, and loads that read
+    /// the bake kept in the data folder by an earlier process.
     struct BakeCounts {
         int baked = 0;
         int reused = 0;
+        int loaded = 0;
     };
     static BakeCounts bakeCounts();
+    /// Forgets the bakes this process keeps, as if it had just started (the data folder's are
+    /// kept).
+    static void ForgetProcessBakes();
 
     /// The settings the next bake uses.
     NavBakeSettings& bakeSettings() { return settings_; }
