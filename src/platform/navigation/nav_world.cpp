@@ -50,9 +50,15 @@ constexpr float kArriveSlack = 0.02f;
 constexpr float kResumeSlack = 0.25f;
 // Smallest share of the crowd's own end-of-path slowdown that is compensated.
 constexpr float kMinCrowdSlowdown = 0.05f;
-// From this many agents the crowd is steered every other frame, over the time of both: a packed
-// wave is its heaviest load, and its agents carry on along their velocities in between.
+// From this many agents the crowd is steered every other frame, over the time of both, and from
+// the second number every third: a packed wave is its heaviest load, and its agents carry on
+// along their velocities in between.
 constexpr int kHalfRateAgents = 32;
+constexpr int kThirdRateAgents = 64;
+
+int FramesPerSteer(int agents) {
+    return agents >= kThirdRateAgents ? 3 : agents >= kHalfRateAgents ? 2 : 1;
+}
 // Below this speed (m/s) an agent is not turned toward its movement.
 constexpr float kTurnMinSpeed = 0.1f;
 
@@ -333,7 +339,7 @@ void NavWorld::Clear() {
     lastSnap_ = {};
     clock_ = 0;
     unsteered_ = 0;
-    coasted_ = false;
+    coasted_ = 0;
 }
 
 void NavWorld::OnSceneUnloaded() {
@@ -659,14 +665,14 @@ void NavWorld::Update(float deltaTime) {
     if (!crowd_ || activeAgents_ == 0 || !(deltaTime > 0)) return;
     clock_ += deltaTime;
     unsteered_ += deltaTime;
-    if (activeAgents_ >= kHalfRateAgents && !coasted_) {
-        coasted_ = true;
+    if (coasted_ + 1 < FramesPerSteer(activeAgents_)) {
+        ++coasted_;
         for (int i = 0; i < kMaxAgents; ++i)
             if (NavAgent* agent = slots_[static_cast<size_t>(i)].agent.get())
                 WriteTransform(i, *agent, deltaTime, unsteered_);
         return;
     }
-    coasted_ = false;
+    coasted_ = 0;
     const float steered = unsteered_;
     unsteered_ = 0;
     for (int i = 0; i < kMaxAgents; ++i) {

@@ -44,7 +44,8 @@ public:
     /// Bakes the navmesh of a freshly built scene, before it is woken.
     void OnSceneBuilt(Scene& scene);
     /// Advances the agents by `deltaTime` scaled seconds and writes their positions. A crowd of
-    /// many agents is steered every other frame; in between they carry on at their velocities.
+    /// many agents is steered every other or every third frame; in between they carry on at their
+    /// velocities.
     void Update(float deltaTime);
     /// Drops the navmesh and the crowd (the scene's agents have left it by then).
     void OnSceneUnloaded();
@@ -128,7 +129,7 @@ private:
     Snap lastSnap_;
     double clock_ = 0;                    // scaled seconds the crowd has run since the bake
     float unsteered_ = 0;                 // scaled seconds since the crowd was last updated
-    bool coasted_ = false;                // the last frame only carried the agents along
+    int coasted_ = 0;                     // frames since the crowd was last updated
     std::shared_ptr<dtNavMesh> navMesh_;  // shared with the process's bake cache
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
