@@ -44,37 +44,39 @@ TEST(NavBake, ArenaBakesOnceAtLoadAndLogsItsTimeAndSize) {
     EXPECT_TRUE(Walkable(0, 8.7f)) << "around the barrier's end";
 }
 
+// Open ground with a 2 m barrier centred at (barrierX, 0).
+SceneList::Builder ArenaWithBarrierAt(float barrierX) {
+    return [barrierX](Scene& s) {
+        AddBox(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+        AddBox(s, "Barrier", {barrierX, 1, 0}, {2, 2, 2});
+    };
+}
+
 // A retry or the next level loads the same geometry again: the bake is made once per process,
 // and any change of the static boxes or of the settings bakes anew.
 TEST(NavBake, TheSameStaticGeometryReusesItsBakeAndAnyChangeBakesAnew) {
     TestWorld world;
-    auto arena = [](float barrierX) {
-        return [barrierX](Scene& s) {
-            AddBox(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
-            AddBox(s, "Barrier", {barrierX, 1, 0}, {2, 2, 2});
-        };
-    };
     // A position no other test uses, so that the first load below bakes.
     const float x = 3.37f;
-    world.LoadScene(1, "Arena", arena(x));
+    world.LoadScene(1, "Arena", ArenaWithBarrierAt(x));
     const NavWorld::BakeCounts first = NavWorld::bakeCounts();
     const int polygons = Nav().polygonCount();
     EXPECT_FALSE(Walkable(x, 0));
 
-    world.LoadScene(1, "Arena", arena(x));
+    world.LoadScene(1, "Arena", ArenaWithBarrierAt(x));
     EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked) << "a reload reuses the bake";
     EXPECT_EQ(NavWorld::bakeCounts().reused, first.reused + 1);
     EXPECT_EQ(Nav().polygonCount(), polygons);
     EXPECT_FALSE(Walkable(x, 0)) << "the reused navmesh is carved as before";
     EXPECT_TRUE(Walkable(-x, 0));
 
-    world.LoadScene(1, "Arena", arena(-x));
+    world.LoadScene(1, "Arena", ArenaWithBarrierAt(-x));
     EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked + 1) << "a moved box bakes anew";
     EXPECT_FALSE(Walkable(-x, 0));
     EXPECT_TRUE(Walkable(x, 0));
 
     Nav().bakeSettings().agentRadius = 0.6f;
-    world.LoadScene(1, "Arena", arena(x));
+    world.LoadScene(1, "Arena", ArenaWithBarrierAt(x));
     EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked + 2) << "other settings bake anew";
     Nav().bakeSettings() = NavBakeSettings{};
 }
@@ -83,18 +85,12 @@ TEST(NavBake, TheSameStaticGeometryReusesItsBakeAndAnyChangeBakesAnew) {
 // kept bake of other geometry is replaced, and a damaged one is baked anew with a warning.
 TEST(NavBake, TheDataFolderKeepsTheBakeForTheNextProcessAndADamagedOneIsBakedAnew) {
     TestWorld world;
-    auto arena = [](float barrierX) {
-        return [barrierX](Scene& s) {
-            AddBox(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
-            AddBox(s, "Barrier", {barrierX, 1, 0}, {2, 2, 2});
-        };
-    };
     const float x = 4.61f;  // a position no other test uses
     const std::filesystem::path kept = world.dataDir() / "navmesh-Kept_Arena.bin";
     auto loadAnew = [&](float at) {
         NavWorld::ForgetProcessBakes();  // as a new process would start
         world.log().Clear();
-        world.LoadScene(1, "Kept Arena", arena(at));
+        world.LoadScene(1, "Kept Arena", ArenaWithBarrierAt(at));
         ASSERT_TRUE(Nav().hasNavMesh());
     };
 
