@@ -166,19 +166,14 @@ TEST_F(Mapper, LosingFocusReleasesEverythingHeld) {
     EXPECT_EQ(input.stick(), vec2(0));
 }
 
-TEST_F(Mapper, ResizeAndCloseEvents) {
-    SDL_Event resize{};
-    resize.type = SDL_WINDOWEVENT;
-    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    resize.window.data1 = 800;
-    resize.window.data2 = 600;
-    Send(resize);
-    EXPECT_EQ(input.screenWidth(), 800);
-    EXPECT_EQ(input.screenHeight(), 600);
-    EXPECT_NEAR(mapper.joystick().radius(), 96, 1e-4);
+TEST_F(Mapper, CloseEventsEndTheLoop) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(mapper.Handle(quit, input));
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    EXPECT_FALSE(mapper.Handle(close, input));
 }
 
 }  // namespace

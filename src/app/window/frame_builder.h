@@ -27,8 +27,9 @@ public:
     using UiHook = std::function<void(UiPainter&)>;
 
     /// This frame's views for a `width` × `height` screen: the hook's one view, else one per
-    /// enabled camera in depth order.
-    void BuildViews(platform::Engine& engine, int width, int height, const WorldHook& hook);
+    /// enabled camera in depth order, keeping what a view `cullWidening` times wider shows.
+    void BuildViews(platform::Engine& engine, int width, int height, const WorldHook& hook,
+                    float cullWidening = 1);
     /// The UI layer, bottom to top; `stick` is drawn unless the scene's joystick widget has
     /// visuals of its own.
     void PaintUi(UiPainter& painter, platform::Engine& engine, const UiHook& hook,

@@ -190,7 +190,8 @@ void SceneCollector::AddParticles(const platform::ParticleEffect& e, DrawData& o
     }
 }
 
-size_t SceneCollector::Collect(platform::Engine& engine, int height, std::vector<DrawData>& views) {
+size_t SceneCollector::Collect(platform::Engine& engine, int height, std::vector<DrawData>& views,
+                               float cullWidening) {
     mainView_ = -1;
     if (!engine.hasScene()) return 0;
     engine.cameras().GetCamerasByDepth(cameras_);
@@ -198,7 +199,7 @@ size_t SceneCollector::Collect(platform::Engine& engine, int height, std::vector
     size_t count = 0;
     for (platform::Camera* camera : cameras_) {
         if (!camera) continue;
-        engine.render().Collect(*camera, scratch_);
+        engine.render().Collect(*camera, scratch_, cullWidening);
         if (views.size() <= count) views.emplace_back();
         Convert(scratch_, *camera, height, views[count]);
         if (camera == main) mainView_ = static_cast<int>(count);

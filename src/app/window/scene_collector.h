@@ -22,8 +22,10 @@ class SceneCollector {
 public:
     /// Fills `views` (storage reused) for a screen `height` pixels high (camera rectangles come
     /// from the engine's screen size); returns how many views this frame has (0 without a
-    /// scene or a camera).
-    size_t Collect(platform::Engine& engine, int height, std::vector<DrawData>& views);
+    /// scene or a camera). `cullWidening` keeps what a view drawn that many times wider would
+    /// show.
+    size_t Collect(platform::Engine& engine, int height, std::vector<DrawData>& views,
+                   float cullWidening = 1);
     /// The main camera's view in the last Collect, or -1.
     int mainView() const { return mainView_; }
 

@@ -324,7 +324,7 @@ void RenderWorld::CollectMesh(const mat4& world, Mesh mesh, const Renderer& r, c
     }
 }
 
-void RenderWorld::Collect(const Camera& camera, RenderList& out) const {
+void RenderWorld::Collect(const Camera& camera, RenderList& out, float cullWidening) const {
     out.Clear();
     out.camera = &camera;
     out.view = camera.worldToCameraMatrix();
@@ -336,7 +336,13 @@ void RenderWorld::Collect(const Camera& camera, RenderList& out) const {
     out.light = lighting();
 
     vec4 planes[6];
-    FrustumPlanes(out.viewProjection, planes);
+    mat4 cull = out.viewProjection;
+    if (cullWidening > 1) {
+        mat4 narrow(1);
+        narrow[0][0] = 1 / cullWidening;
+        cull = narrow * cull;
+    }
+    FrustumPlanes(cull, planes);
     const uint32_t mask = camera.cullingMask;
     const vec3 eye = out.cameraPosition, fwd = out.cameraForward;
 

@@ -53,8 +53,10 @@ public:
 
     /// Fills `out` with what `camera` sees: meshes on its culling mask inside its view
     /// (opaque, then transparent far to near), lines and particle effects on its mask, the
-    /// lighting; the main camera also gets the floating numbers and debug lines.
-    void Collect(const Camera& camera, RenderList& out) const;
+    /// lighting; the main camera also gets the floating numbers and debug lines. A
+    /// `cullWidening` above 1 keeps what lies up to that many view widths across (a view
+    /// drawn wider than the camera's rectangle, such as the sides of a landscape window).
+    void Collect(const Camera& camera, RenderList& out, float cullWidening = 1) const;
 
     // ---- frame steps (the engine) ----
     /// Start of a frame: the last frame's debug lines go.
