@@ -269,7 +269,7 @@ void FrontEnd::PaintOverlays(UiPainter& painter) {
         if (const ControllerFocus::Control* c = focus_.focused()) {
             const float u = painter.unit();
             const float t = static_cast<float>(SDL_GetTicks() % 1000) / 1000.f;
-            const float glow = 0.65f + 0.35f * std::sin(t * 6.2831853f);
+            const float glow = 0.8f + 0.2f * std::sin(t * 6.2831853f);
             ImVec2 min(c->rect.x, playH - (c->rect.y + c->rect.height));
             ImVec2 max(c->rect.x + c->rect.width, playH - c->rect.y);
             const bool wholeScreen = c->rect.width * c->rect.height > 0.6f * playW * playH;
@@ -278,8 +278,8 @@ void FrontEnd::PaintOverlays(UiPainter& painter) {
             max = ImVec2(std::min(max.x + pad, playW - 2), std::min(max.y + pad, playH - 2));
             const float round = std::min(max.x - min.x, max.y - min.y) * 0.2f;
             const float r = wholeScreen ? 24 * u : std::min(round, 40 * u);
-            dl.AddRect(min, max, ToImColor(vec4(0, 0, 0, 0.45f)), r, 0, 9 * u);
-            dl.AddRect(min, max, ToImColor(vec4(1, 0.86f, 0.25f, glow)), r, 0, 5 * u);
+            dl.AddRect(min, max, ToImColor(vec4(0, 0, 0, 0.5f)), r, 0, 11 * u);
+            dl.AddRect(min, max, ToImColor(vec4(1, 0.88f, 0.2f, glow)), r, 0, 6 * u);
         }
     if (showFps_) {
         const float px = 16;

@@ -283,7 +283,7 @@ MeshData BuildMesh(Mesh m, MeshDetail detail) {
         case Mesh::Wedge:
             return mesh::Wedge();
         case Mesh::Torus:
-            return mesh::Torus(0.4f, 0.1f, n(32), n(12));
+            return mesh::Torus(0.4f, 0.1f, n(32), fine ? 12 : 8);
         case Mesh::None:
         case Mesh::Count:
             break;
