@@ -90,7 +90,12 @@ bool GameWindow::Open(const WindowOptions& o) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    fonts_.Load(*io.Fonts);
+    std::string base;
+    if (char* b = SDL_GetBasePath()) {
+        base = b;
+        SDL_free(b);
+    }
+    fonts_.Load(*io.Fonts, FontSet::Locate(base));
     imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
     imguiGl_ = imguiSdl_ && ImGui_ImplOpenGL3_Init(shaders::kGlslVersion);
     if (!imguiGl_) {
