@@ -35,6 +35,8 @@ public:
     void PaintUi(UiPainter& painter, platform::Engine& engine, const UiHook& hook,
                  const FloatingJoystick& stick);
 
+    /// See SceneCollector::SetBlobShadows.
+    void SetBlobShadows(bool on) { collector_.SetBlobShadows(on); }
     size_t viewCount() const { return viewCount_; }
     const DrawData& view(size_t i) const { return views_[i]; }
     /// The main camera's view (the first one when no camera is the main one), or null.

@@ -78,6 +78,8 @@ bool FrontEnd::Open(const WindowOptions& options) {
     if (!window_.Open(options)) return false;
     if (!renderer_.Init(options.quality))
         Log::Error("window: the 3D renderer is off; only the UI draws");
+    // Low quality keeps the shadow map for the arena and gives characters contact shadows.
+    frame_.SetBlobShadows(renderer_.quality() == Quality::Low);
     sound_.Open();
     // Sources play through the mixer from here on (silently, on the same clock, without a
     // device).

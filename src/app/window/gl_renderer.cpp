@@ -358,15 +358,17 @@ void GlRenderer::ShadowPass(const DrawData& list, float shadowScale) {
     glPolygonOffset(1.5f, 2.f);
     shadow_.Use();
     SetMat4(shadow_.Uniform("uLightViewProjection"), lightViewProjection_);
-    DrawOpaque(list);
+    DrawOpaque(list, true);
     DrawBlended(list, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, targetBound_ ? targetFbo_ : 0);
 }
 
-void GlRenderer::DrawOpaque(const DrawData& list) {
+void GlRenderer::DrawOpaque(const DrawData& list, bool castersOnly) {
     for (int m = 1; m < kMeshCount; ++m) {
-        GLsizei n = static_cast<GLsizei>(list.instances(static_cast<Mesh>(m)).size());
+        const Mesh mesh = static_cast<Mesh>(m);
+        GLsizei n = static_cast<GLsizei>(castersOnly ? list.castingCount(mesh)
+                                                     : list.instances(mesh).size());
         if (!n) continue;
         glBindVertexArray(meshes_[m].vao);
         BindInstances(firstInstance_[m]);

@@ -86,8 +86,9 @@ private:
     void BindInstances(size_t firstInstance);
     void ShadowPass(const DrawData& list, float shadowScale);
     void SetLitUniforms(const DrawData& list, const ViewSetup& view);
-    /// The opaque instances, one instanced draw per mesh, with the bound program.
-    void DrawOpaque(const DrawData& list);
+    /// The opaque instances (or only those casting a shadow), one instanced draw per mesh,
+    /// with the bound program.
+    void DrawOpaque(const DrawData& list, bool castersOnly = false);
     /// The blended runs in order; with `shadowPass` no blend state is touched.
     void DrawBlended(const DrawData& list, bool shadowPass);
     void RibbonPass(const DrawData& list, const ViewSetup& view);

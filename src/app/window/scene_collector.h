@@ -28,10 +28,13 @@ public:
                    float cullWidening = 1);
     /// The main camera's view in the last Collect, or -1.
     int mainView() const { return mainView_; }
+    /// Skinned renderers (characters) cast no shadow of their limbs but lie on a soft round
+    /// contact shadow each: the shadow pass then skips most of a crowd's vertices.
+    void SetBlobShadows(bool on) { blobShadows_ = on; }
 
     /// One camera's list as draw data.
     static void Convert(const platform::RenderList& in, const platform::Camera& camera,
-                        int screenHeight, DrawData& out);
+                        int screenHeight, DrawData& out, bool blobShadows = false);
     static SurfaceLook LookOf(const platform::Material& m);
 
 private:
@@ -41,6 +44,7 @@ private:
     platform::RenderList scratch_;
     std::vector<platform::Camera*> cameras_;
     int mainView_ = -1;
+    bool blobShadows_ = false;
 };
 
 }  // namespace app

@@ -211,7 +211,10 @@ void main() {
         color = mix(color, uFogColor, f * 0.85);
     }
 #endif
-    fragColor = vec4(color, vColor.a);
+    float alpha = vColor.a;
+    // A soft contact shadow: opaque in the middle, gone at the rim.
+    if (kind == 5) alpha *= 1.0 - smoothstep(0.3, 0.5, length(vUv - 0.5));
+    fragColor = vec4(color, alpha);
 }
 )";
 

@@ -85,8 +85,10 @@ public:
     void SetGizmosEnabled(bool on) { gizmosEnabled_ = on; }
 
 private:
-    void CollectMesh(const mat4& world, Mesh mesh, const Renderer& r, const vec4 planes[6],
-                     const vec3& eye, const vec3& forward, float flash, RenderList& out) const;
+    /// Adds the mesh unless it lies outside the view; true when it was added.
+    bool CollectMesh(const mat4& world, Mesh mesh, const Renderer& r, const vec4 planes[6],
+                     const vec3& eye, const vec3& forward, float flash, bool skinned,
+                     RenderList& out) const;
     void UpdateNumbers(float dt);
     void DetachAll();
 
