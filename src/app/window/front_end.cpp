@@ -76,7 +76,7 @@ bool FrontEnd::Open(const WindowOptions& options) {
     mapper_.SetOverUiTest(
         [this](platform::vec2 p) { return engine_.hasScene() && engine_.ui().IsPointerOverUI(p); });
     if (!window_.Open(options)) return false;
-    if (!renderer_.Init(options.quality))
+    if (!renderer_.Init(options.quality, window_.samples()))
         Log::Error("window: the 3D renderer is off; only the UI draws");
     // Low quality keeps the shadow map for the arena and gives characters contact shadows.
     frame_.SetBlobShadows(renderer_.quality() == Quality::Low);

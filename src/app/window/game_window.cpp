@@ -9,6 +9,8 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <initializer_list>
+
 namespace app {
 
 using platform::Log;
@@ -51,22 +53,33 @@ bool GameWindow::Open(const WindowOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    // No multisampling here: the renderer multisamples its own 3D target when the quality
-    // asks for it, which a software rasteriser need not pay for.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    // Asked for high quality, the window itself is multisampled (4x, or none when the driver
+    // refuses), as the game always drew. Otherwise the renderer multisamples its own 3D target
+    // once it knows the quality (auto: high on a GPU), which a software rasteriser, drawn at
+    // low quality, never pays for.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int x = static_cast<int>(SDL_WINDOWPOS_CENTERED), y = x;
     if (o.x && o.y && OnSomeDisplay(*o.x, *o.y)) x = *o.x, y = *o.y;
-    window_ = SDL_CreateWindow(o.title.c_str(), x, y, o.width, o.height, flags);
-    if (window_) gl_ = SDL_GL_CreateContext(window_);
+    const std::initializer_list<int> tries = {4, 0}, single = {0};
+    for (int samples : o.quality == Quality::High ? tries : single) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window_ = SDL_CreateWindow(o.title.c_str(), x, y, o.width, o.height, flags);
+        if (window_) gl_ = SDL_GL_CreateContext(window_);
+        if (gl_) {
+            samples_ = samples;
+            break;
+        }
+        if (window_) SDL_DestroyWindow(window_), window_ = nullptr;
+    }
     if (!gl_) {
         Log::Error("window: no {}x{} window with an OpenGL 3.3 core context: {}", o.width, o.height,
                    SDL_GetError());
         Close();
         return false;
     }
+    if (samples_ > 0) glEnable(GL_MULTISAMPLE);
     SDL_SetWindowMinimumSize(window_, kMinimumSide, kMinimumSide);
     SDL_GL_MakeCurrent(window_, gl_);
     if (epoxy_gl_version() < 33) {
@@ -81,9 +94,9 @@ bool GameWindow::Open(const WindowOptions& o) {
     glVersion_ = version ? version : "?";
     rendererName_ = renderer ? renderer : "?";
     RefreshSize();
-    Log::Info("window: {}x{} on {} ({}, OpenGL {}, vsync {})", width_, height_,
+    Log::Info("window: {}x{} on {} ({}, OpenGL {}, vsync {}, {}x multisampling)", width_, height_,
               SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", rendererName_,
-              glVersion_, vsync_ ? "on" : "off");
+              glVersion_, vsync_ ? "on" : "off", samples_);
 
     IMGUI_CHECKVERSION();
     imgui_ = ImGui::CreateContext();

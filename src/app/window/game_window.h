@@ -47,6 +47,9 @@ public:
     void RefreshSize();
     const FontSet& fonts() const { return fonts_; }
     bool vsync() const { return vsync_; }
+    /// Multisampling of the window's own framebuffer (0: none; the renderer may multisample
+    /// a target of its own instead).
+    int samples() const { return samples_; }
     const std::string& glVersion() const { return glVersion_; }
     /// The GL_RENDERER string ("llvmpipe (LLVM 15.0.6, 256 bits)", ...).
     const std::string& rendererName() const { return rendererName_; }
@@ -62,6 +65,7 @@ private:
     ImGuiContext* imgui_ = nullptr;
     bool sdlVideo_ = false, imguiSdl_ = false, imguiGl_ = false;
     bool vsync_ = false;
+    int samples_ = 0;
     int width_ = 0, height_ = 0;
     ScreenLayout uiLayout_;
     FontSet fonts_;

@@ -55,7 +55,7 @@ Quality ResolveQuality(Quality wanted, std::string_view renderer) {
     return IsSoftwareRenderer(renderer) ? Quality::Low : Quality::High;
 }
 
-bool GlRenderer::Init(Quality wanted) {
+bool GlRenderer::Init(Quality wanted, int windowSamples) {
     Shutdown();
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     quality_ = ResolveQuality(wanted, name ? name : "");
@@ -67,7 +67,7 @@ bool GlRenderer::Init(Quality wanted) {
     adaptFrames_ = 0;
     shadowMapSize_ = low ? kLowShadowMapSize : kHighShadowMapSize;
     samples_ = 0;
-    if (!low) {
+    if (!low && windowSamples == 0) {
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
         samples_ = std::min(kHighSamples, static_cast<int>(most));
@@ -153,8 +153,9 @@ bool GlRenderer::Init(Quality wanted) {
         Shutdown();
         return false;
     }
-    platform::Log::Info("renderer: {} quality ({}x multisampling, {} shadow map)",
-                        QualityName(quality_), samples_, shadowMapSize_);
+    platform::Log::Info("renderer: {} quality ({}x multisampling{}, {} shadow map)",
+                        QualityName(quality_), samples_ > 0 ? samples_ : windowSamples,
+                        samples_ > 0 ? " in its own target" : "", shadowMapSize_);
     return ready_;
 }
 

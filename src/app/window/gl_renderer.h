@@ -41,8 +41,9 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     /// Builds the programs, meshes and the shadow map for `quality` (Auto: Low on a software
-    /// rasteriser, else High); false (logged) when GL refuses.
-    bool Init(Quality quality = Quality::Auto);
+    /// rasteriser, else High); false (logged) when GL refuses. With `windowSamples` the
+    /// window's framebuffer multisamples already and High needs no target of its own.
+    bool Init(Quality quality = Quality::Auto, int windowSamples = 0);
     void Shutdown();
     /// Starts a frame of `width` × `height` pixels: binds the multisampled target (High) or
     /// the window, and clears it to `clear`.
