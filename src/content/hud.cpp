@@ -31,9 +31,10 @@ constexpr vec2 kPhaseBarSize{1500, 150};
 constexpr vec2 kEvolutionBarAt{-80, -720};
 constexpr vec2 kEvolutionBarSize{1500, 110};
 constexpr float kHintY = -930;
-// How far the card screens' top strip reaches below the top of the safe area (the band that
-// holds the coin counter and the level badge), and above it: past the top of every screen.
-constexpr float kShopHeaderDepth = 280;
+// How far the card screens' top strip reaches below the top of the safe area (past the band of
+// 260 canvas units that holds the coin counter and the level badge, however far the HUD is
+// scaled down to fit a narrow canvas), and above it: past the top of every screen.
+constexpr float kShopHeaderDepth = 340;
 constexpr float kShopHeaderOverhang = 2000;
 
 /// A bar with an icon at its left end and a label over its middle.
@@ -77,6 +78,12 @@ AnimatorControllerPtr BannerController() {
 void BuildTopBar(Scene& s, Transform& safe, Hud& hud) {
     const Sprites& sp = GameSprites();
     const Color pill = Color::Hex(0x1B2233, 0.72f);
+
+    // The level's progress bar under the level number; first, so that the card screens' top
+    // strip covers it where the strip meets the screens.
+    Slider& progress = CreateUISlider(s, "ProgressSlider", safe, vec2(1200, 70), palette::kGold);
+    ui::Place(*progress.sceneObject().rectTransform(), kTop, vec2(0, -330), vec2(1200, 70));
+    hud.progress = &progress;
 
     // Behind the counters: the card screens' top strip, shown while they are open, so that
     // the coin balance and the level number sit on the screens' own colour across the whole
@@ -131,9 +138,6 @@ void BuildTopBar(Scene& s, Transform& safe, Hud& hud) {
     hud.levelText =
         &ui::Label(s, badge.transform(), "Number", "1", vec2(210, 0), vec2(260, 200), 150);
     hud.levelIndicator = &badge.sceneObject();
-    Slider& progress = CreateUISlider(s, "ProgressSlider", safe, vec2(1200, 70), palette::kGold);
-    ui::Place(*progress.sceneObject().rectTransform(), kTop, vec2(0, -330), vec2(1200, 70));
-    hud.progress = &progress;
 
     Button& pause = CreateUIButton(s, "PauseButton", safe, vec2(230, 230), "", palette::kUiPanel);
     // A controller pauses with Start: the d-pad focus skips the button.

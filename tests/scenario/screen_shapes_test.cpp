@@ -4,6 +4,7 @@
 #include "content/game.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_world.h"
@@ -79,6 +80,18 @@ TEST_P(ScreenShapes, EveryControlOfTheStartAndCardScreensFitsTheScreen) {
     Button* close = ButtonAt("Canvas/CardsAndStats/Safe Area/Top/Close");
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE(world.engine().ui().IsReachable(*close));
+    // The top strip behind the coin counter meets the screens' ground across the whole width,
+    // however far the HUD is scaled: nothing of the level shows between them.
+    SceneObject* strip = world.scene().Find("Canvas/Safe Area/ShopHeader");
+    SceneObject* ground = world.scene().Find("Canvas/CardsAndStats/Background");
+    ASSERT_TRUE(strip && ground);
+    ASSERT_TRUE(strip->activeInHierarchy()) << "shown with the card screens";
+    std::optional<Rect> sr = world.engine().ui().ScreenRect(*strip->GetComponent<Image>());
+    std::optional<Rect> gr = world.engine().ui().ScreenRect(*ground->GetComponent<Image>());
+    ASSERT_TRUE(sr && gr);
+    EXPECT_LE(sr->y, gr->y + gr->height) << "the strip reaches down to the ground";
+    EXPECT_LE(sr->x, 0);
+    EXPECT_GE(sr->x + sr->width, GetParam().width);
 
     Button* stats = ButtonAt("Canvas/CardsAndStats/Safe Area/Top/StatsTab");
     ASSERT_NE(stats, nullptr);
