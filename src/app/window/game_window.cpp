@@ -79,7 +79,9 @@ bool GameWindow::Open(const WindowOptions& o) {
         Close();
         return false;
     }
+#ifdef GL_MULTISAMPLE  // desktop GL only: OpenGL ES multisamples whenever the surface does
     if (samples_ > 0) glEnable(GL_MULTISAMPLE);
+#endif
     SDL_SetWindowMinimumSize(window_, kMinimumSide, kMinimumSide);
     SDL_GL_MakeCurrent(window_, gl_);
     if (epoxy_gl_version() < 33) {
