@@ -118,7 +118,10 @@ Progress Read() {
 TEST(Progression, WhatTheBotBuysAndEquipsBeforeTheTapSurvivesARestart) {
     namespace tuning = content::tuning;
     DataFolder folder;
-    constexpr int64_t kStored = 1000;
+    // The big pack and the first Attack level, with a little to spare.
+    const int64_t kStored = tuning::cards::kBigPackPrice +
+                            static_cast<int64_t>(content::cards::StatShopTuning().front().price) +
+                            60;
     StoreCoins(folder.path(), kStored);
 
     LevelBot::Settings shopper;

@@ -31,8 +31,9 @@ int RunSim(const SimOptions& options, std::FILE* out) {
     if (!options.screenshotDir.empty())
         hooks.attach = [&](platform::Engine& engine,
                            HeadlessRunner& runner) -> std::shared_ptr<void> {
-            std::shared_ptr<ScreenshotObserver> shots =
-                ScreenshotObserver::Open(engine, options.screenshotDir);
+            std::shared_ptr<ScreenshotObserver> shots = ScreenshotObserver::Open(
+                engine,
+                {options.screenshotDir, options.screenshotWindow, options.screenshotQuality});
             if (shots)
                 runner.SetMomentHook([s = shots.get()](HeadlessRunner::Moment m,
                                                        int attempt) { s->Capture(m, attempt); },

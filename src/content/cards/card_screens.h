@@ -61,6 +61,8 @@ struct CardScreensConfig {
     /// A scene the hub's ARENA button opens (the tap-combat arena that pays diamonds); none
     /// when negative, and the top bar has no such button.
     int arenaScene = -1;
+    /// Shown exactly while the screens are open: the level's strip behind its counters.
+    platform::SceneObject* header = nullptr;
 };
 
 /// What the level (and a test or the bot) needs to reach.

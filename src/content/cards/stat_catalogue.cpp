@@ -73,7 +73,8 @@ const std::vector<StatShopEntry>& StatShopTuning() {
     // before, counted from the stored level, so a stat gets dearer as it rises. The step is
     // also the units' offset on the shown values, which the catalogue above allows for.
     static const std::vector<StatShopEntry> tuning{
-        {StatTypes::Attack, 40, 15, "", "", 50, true},
+        // 85 = 100 - the step: Attack 100.0 is a value of 1, a tap of the arena at its base.
+        {StatTypes::Attack, 40, 15, "", "", 85, true},
         {StatTypes::Defence, 40, 15, "", "%", 100, true},
         {StatTypes::Income, 40, 15, "", "%", 100, false},
     };

@@ -9,6 +9,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -17,14 +19,67 @@ namespace platform::physics_detail {
 
 namespace {
 
-// Bullet's memory goes through operator new so that allocation counters see it. Installed once,
-// before the first Bullet allocation, and never changed (blocks must be freed by the allocator
-// that made them).
-void* BulletAlloc(size_t size) {
-    return ::operator new(size);
+// Bullet's memory goes through operator new so that allocation counters see it, and freed blocks
+// are kept for reuse: Bullet makes and frees small blocks whenever pairs, manifolds, islands or
+// proxies come and go (a compound's child list for every new pair with the character, a proxy
+// for a ragdoll limb entering the world), so once a game has been through its first waves those
+// come from the kept blocks and steady play allocates nothing. Blocks are kept per power-of-two
+// size class, per thread (the kept lists hold at most what Bullet once held at the same time);
+// larger blocks go straight to the heap. Installed once, before the first Bullet allocation,
+// and never changed (blocks must be freed by the allocator that made them).
+constexpr size_t kHeader = 16;  // keeps the block aligned for Bullet's own alignment step
+constexpr int kMinClassBits = 4, kClasses = 13;  // 16 B .. 64 kB
+// Under AddressSanitizer every block goes back to the heap, so that a use after free is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCheckedHeap = true;
+#else
+constexpr bool kCheckedHeap = false;
+#endif
+
+struct BlockLists {
+    void* heads[kClasses] = {};
+    ~BlockLists() {
+        for (void*& head : heads)
+            while (head) {
+                void* next = *static_cast<void**>(head);
+                ::operator delete(static_cast<char*>(head) - kHeader);
+                head = next;
+            }
+    }
+};
+thread_local BlockLists t_blocks;
+
+int SizeClass(size_t size) {
+    int c = 0;
+    while ((size_t{1} << (c + kMinClassBits)) < size) ++c;
+    return c;
 }
+
+void* BulletAlloc(size_t size) {
+    const int c = SizeClass(size);
+    char* block;
+    if (c < kClasses && t_blocks.heads[c]) {
+        block = static_cast<char*>(t_blocks.heads[c]);
+        t_blocks.heads[c] = *reinterpret_cast<void**>(block);
+        return block;
+    }
+    const size_t bytes = c < kClasses ? size_t{1} << (c + kMinClassBits) : size;
+    char* raw = static_cast<char*>(::operator new(bytes + kHeader));
+    *reinterpret_cast<int*>(raw) = c;
+    block = raw + kHeader;
+    return block;
+}
+
 void BulletFree(void* block) {
-    ::operator delete(block);
+    if (!block) return;
+    char* raw = static_cast<char*>(block) - kHeader;
+    const int c = *reinterpret_cast<int*>(raw);
+    if (c >= kClasses || kCheckedHeap) {
+        ::operator delete(raw);
+        return;
+    }
+    *static_cast<void**>(block) = t_blocks.heads[c];
+    t_blocks.heads[c] = block;
 }
 
 void InstallAllocator() {
@@ -34,6 +89,8 @@ void InstallAllocator() {
     }();
     (void)installed;
 }
+
+constexpr int kBodyParts = 8;
 
 template <class Entry>
 int32_t TakeSlot(std::vector<Entry>& entries, std::vector<int32_t>& freeSlots) {
@@ -66,6 +123,31 @@ struct OverlapFilter : btOverlapFilterCallback {
     }
 };
 
+/// Pairs with a trigger on either side skip Bullet's contact generation: the world tests them
+/// for touching itself (NoteTriggerPair), at the same moment of the step and with the same poses.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, BulletWorld& world)
+        : btCollisionDispatcher(config), world_(world) {
+        setNearCallback(&Dispatcher::Near);
+    }
+
+private:
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                     const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (((o0->getUserIndex3() | o1->getUserIndex3()) & kTrigger) == 0) {
+            defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        if (dispatcher.needsCollision(o0, o1))
+            static_cast<Dispatcher&>(dispatcher).world_.NoteTriggerPair(*o0, *o1);
+    }
+
+    BulletWorld& world_;
+};
+
 /// The sequential-impulse solver with its per-step work lists sized up front, so that a scene
 /// of our size reaches its steady state without the lists growing mid-game.
 class Solver : public btSequentialImpulseConstraintSolver {
@@ -88,7 +170,7 @@ BulletWorld::BulletWorld() {
     info.m_defaultMaxPersistentManifoldPoolSize = 1024;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
     broadphase_ = std::make_unique<ParkingBroadphase>();
     // Moving bounds are stretched ahead along their motion, so that a body moving steadily
     // (a character, an agent) does not reinsert its broadphase leaf every step.
@@ -99,6 +181,16 @@ BulletWorld::BulletWorld() {
     // Static colliders sleep: their bounds are refreshed only when their transform moves them.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(gravity_));
+    // The island search's table is sized by the objects in the world; sized up front like the
+    // solver's lists, and so are the world's own lists, so that steady play allocates nothing.
+    world_->getSimulationIslandManager()->getUnionFind().allocate(2048);
+    for (auto* slots : {&freeColliders_, &freeBodies_, &freeJoints_}) slots->reserve(2048);
+    pairs_.reserve(1024);
+    writeOrder_.reserve(2048);
+    retiredShapes_.reserve(256);
+    found_.reserve(1024);
+    events_.reserve(256);
+    parts_.reserve(64);
     filter_ = std::make_unique<OverlapFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     shapelessShape_ = std::make_unique<btSphereShape>(0.05f);
@@ -191,12 +283,22 @@ int32_t BulletWorld::AddCollider(Collider& c) {
     return slot;
 }
 
+int32_t BulletWorld::AddParkedCollider(Collider& c) {
+    const int32_t slot = AddCollider(c);
+    colliders_[slot].parked = true;
+    PrepareShape(slot);
+    return slot;
+}
+
 void BulletWorld::ParkCollider(int32_t slot) {
     ColliderEntry& e = colliders_[slot];
     if (!e.collider || e.parked) return;
     DropPairsOf(slot);
     Unfile(slot);
     e.parked = true;
+    // Parked before its first sync (a ragdoll limb switched off as its enemy is made): its shape
+    // is made now, with the object, rather than in the frame it comes back in.
+    if (!e.shape) PrepareShape(slot);
 }
 
 void BulletWorld::UnparkCollider(int32_t slot) {
@@ -249,6 +351,10 @@ int32_t BulletWorld::AddBody(RigidBody& r) {
     b.rb->setUserIndex(slot);
     b.rb->setUserIndex2(static_cast<int>(b.serial));
     b.rb->setUserIndex3(kShapeless);
+    // Room for a body of several parts (a box and its pieces) and its compound, made with the
+    // body rather than in the frame its parts come on.
+    b.solids.reserve(kBodyParts);
+    b.compound = std::make_unique<btCompoundShape>(false, kBodyParts);
     r.physicsSlot_ = slot;
     ++liveBodies_;
     writeOrderDirty_ = true;
@@ -304,12 +410,13 @@ void BulletWorld::DestroyConstraint(JointEntry& j) {
     if (j.constraint && j.inWorld) world_->removeConstraint(j.constraint.get());
     j.constraint.reset();
     j.inWorld = false;
+    j.posed = false;
     j.bodyA = j.bodyB = -1;
 }
 
 void BulletWorld::RemoveJointsOf(int32_t bodySlot, bool destroy) {
     for (JointEntry& j : joints_) {
-        if (!j.joint || !j.constraint) continue;
+        if (!j.joint || !j.posed) continue;
         if (j.bodyA != bodySlot && j.bodyB != bodySlot) continue;
         if (destroy) {
             if (j.bodyB == bodySlot) j.lostConnection = true;
