@@ -57,6 +57,8 @@ TEST(Clips, SmoothTrackBendsWhereTheLinearOneIsStraight) {
 }
 
 TEST(Clips, KeysGrowTheClipAndEventsStaySortedInside) {
+    testing_support::ExpectWarning("event 'C' at 5 s moved inside the clip");
+    testing_support::ExpectWarning("dropped an invalid key");
     Log::Capture log;
     AnimationClip clip("swing", 0.5f);
     clip.Rotation("Arm", 0.8f, {90, 0, 0}).Rotation("Arm", 0, {0, 0, 0});

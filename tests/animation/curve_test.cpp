@@ -1,5 +1,6 @@
 // AnimationCurve: Hermite segments, held end values, factories and auto tangents.
 #include "platform/animation/animation_curve.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,7 @@ TEST(Curves, FromPointsPassesThroughEveryPointWithNeighbourSlopes) {
 }
 
 TEST(Curves, AddKeyKeepsTimeOrderReplacesEqualTimesAndDropsBadKeys) {
+    testing_support::ExpectWarning("AnimationCurve: dropped a key with a non-finite time or value");
     AnimationCurve c;
     c.AddKey({1, 1});
     c.AddKey({0, 5});

@@ -1,5 +1,6 @@
 // Animation events: once per pass over their time, after the pose, only while their clip plays.
 #include "animator_fixture.h"
+#include "support/log_guard.h"
 
 using namespace anim_test;
 
@@ -149,6 +150,7 @@ TEST_F(Events, EventsAtTheStartOfAStateFireOnEntry) {
 }
 
 TEST_F(Events, AnEventWithoutAHandlerLogsOnce) {
+    testing_support::ExpectWarning("animation event 'Nobody' has no handler on its object");
     auto c = std::make_shared<AnimatorController>();
     auto loop = MakeClip("loop", 1, true);
     loop->AddEvent(0.5f, "Nobody");
@@ -175,6 +177,8 @@ TEST_F(Events, HandlersAreFoundOnEveryBehaviourOfTheAnimatedObjectOnly) {
 }
 
 TEST_F(Events, AnAnimatorCreatedByAHandlerStartsOnTheNextFrame) {
+    // the handler is bound on the first model only
+    testing_support::ExpectWarning("Animator on 'spawned': animation event 'Start' has no handler");
     UseLoop();
     auto c = animator.controller();
     Animator* spawned = nullptr;

@@ -1,6 +1,7 @@
 // Animator state machine: parameters, triggers, transitions, exit times, cross-fades, clocks
 // and the component's enable/destroy contract.
 #include "animator_fixture.h"
+#include "support/log_guard.h"
 
 #include <functional>
 
@@ -157,12 +158,14 @@ struct ConditionCase {
     std::function<void(TransitionBuilder&)> condition;
     std::function<void(Animator&)> set;
     bool taken;
+    const char* error = nullptr;  // what the controller logs about the condition, if anything
 };
 
 class Conditions : public AnimatorWorld, public ::testing::WithParamInterface<ConditionCase> {};
 
 TEST_P(Conditions, TransitionTakenOnlyWhenItsConditionHolds) {
     const ConditionCase& p = GetParam();
+    if (p.error) testing_support::ExpectError(p.error);
     auto c = std::make_shared<AnimatorController>();
     c->AddFloat("speed");
     c->AddInt("mode");
@@ -204,11 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
                       [](auto& t) { t.If("flag").Greater("speed", 1); },
                       [](Animator& a) { a.SetFloat("speed", 0.5f); }, false},
         ConditionCase{"unknown parameter: never", [](auto& t) { t.If("nope"); }, [](Animator&) {},
-                      false},
+                      false, "a transition names the unknown parameter 'nope'"},
         ConditionCase{"wrong type (If on a float): never", [](auto& t) { t.If("speed"); },
-                      [](Animator& a) { a.SetFloat("speed", 1); }, false}));
+                      [](Animator& a) { a.SetFloat("speed", 1); }, false,
+                      "condition on float parameter 'speed' does not fit its type"}));
 
 TEST_F(StateMachine, UnknownOrMistypedParametersLogOnceAndChangeNothing) {
+    testing_support::ExpectWarning("SetFloat(\"Nope\"): controller 'combat' has no such parameter");
+    testing_support::ExpectWarning("SetFloat(\"isWalking\"): the parameter is a bool");
+    testing_support::ExpectWarning("SetBool(\"Attack\"): the parameter is a trigger");
+    testing_support::ExpectWarning("Animator on 'bare': SetBool(\"x\") without a controller");
     Use(CombatController());
     world.log().Clear();
     animator.SetFloat("Nope", 1);
@@ -252,6 +260,9 @@ TEST_F(StateMachine, CrossFadeBlendsThePosesOverItsDuration) {
 }
 
 TEST_F(StateMachine, NormalModeStallsAtTimeScaleZeroAndUnscaledModeRuns) {
+    // the second animator's object has no Body for the clip to move
+    testing_support::ExpectWarning(
+        "Animator on 'ui': clip 'loop' animates 'Body', which is not below it");
     auto c = std::make_shared<AnimatorController>();
     c->AddState("Loop", HoldX("loop", 0, 1, true));
     Use(c);
@@ -307,6 +318,7 @@ TEST_F(StateMachine, DestroyingTheComponentStopsItAtOnce) {
 }
 
 TEST_F(StateMachine, PlayJumpsToAStateAndAControllerChangeStartsOver) {
+    testing_support::ExpectWarning("Play(\"Nowhere\"): no such state");
     Use(CombatController());
     animator.Play("Attack", 0.4f);
     EXPECT_TRUE(animator.IsInState("Attack"));
@@ -323,6 +335,9 @@ TEST_F(StateMachine, PlayJumpsToAStateAndAControllerChangeStartsOver) {
 }
 
 TEST_F(StateMachine, SharedControllerKeepsParametersPerAnimator) {
+    // the second animator's object has no Body for the clips to move
+    testing_support::ExpectWarning("Animator on 'other': clip 'idle' animates 'Body'");
+    testing_support::ExpectWarning("Animator on 'other': clip 'walk' animates 'Body'");
     auto c = CombatController();
     Use(c);
     Animator& other = world.Create("other").AddComponent<Animator>(c);

@@ -3,6 +3,7 @@
 // Built only with the window front end (SDL2, GL and Dear ImGui found at configure time).
 #if __has_include(<imgui.h>)
 #include "app/window/mixer_audio_backend.h"
+#include "support/log_guard.h"
 
 #include "platform/audio/audio_synth.h"
 #include "platform/log.h"
@@ -94,6 +95,7 @@ TEST_F(Mixer, PitchAndLoopChangesRestartWhereTheClockIs) {
 }
 
 TEST_F(Mixer, BusyChannelsLeaveTheClockRunningAndOtherVoicesAlone) {
+    testing_support::ExpectWarning("audio: every mixer channel is busy; a sound plays silent");
     MixerAudioBackend b(device);
     std::vector<VoiceId> voices;
     for (int i = 0; i < SoundDevice::kChannels + 1; ++i) {

@@ -6,6 +6,7 @@
 #include "app/window/frame_clock.h"
 #include "app/window/sound_device.h"
 #include "platform/log.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -122,6 +123,8 @@ TEST(DrawData, BatchesOpaqueByMeshAndKeepsBlendedOrder) {
 }
 
 TEST(SoundDevice, OpensTheDummyDriverAndGoesSilentWithoutADevice) {
+    testing_support::ExpectWarning(
+        "audio: no audio subsystem (Audio target 'no-such-driver' not available)");
     platform::Log::Capture log;
     {
         app::SoundDevice sound;  // the tests run with SDL_AUDIODRIVER=dummy

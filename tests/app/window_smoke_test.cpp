@@ -20,6 +20,7 @@
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_system.h"
 #include "player/char_controller.h"
+#include "support/test_world.h"
 #include "window_test_support.h"
 
 #include <SDL2/SDL.h>
@@ -68,6 +69,7 @@ protected:
         ASSERT_TRUE(front.Open(o)) << "no offscreen window (SDL_VIDEODRIVER=offscreen)";
         ASSERT_TRUE(front.glRenderer().ready()) << "the GL programs did not build";
         testing_support::PinGlDrivers();
+        testing_support::ExpectError(testing_support::kNewGameError);  // a fresh data folder
         engine.LoadSceneNow(content::kLevelSceneIndex);
     }
     void TearDown() override {

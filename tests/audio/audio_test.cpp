@@ -103,6 +103,8 @@ TEST_F(Sources, SettingsAreClampedAndReachThePlayingVoice) {
 }
 
 TEST_F(Sources, DisablingDeactivatingOrDestroyingStopsTheSound) {
+    testing_support::ExpectWarning(
+        "AudioSource on 'speaker': cannot play while disabled or inactive");
     AudioSource& a = NewSource(5);
     AudioSource& b = NewSource(5);
     AudioSource& c = NewSource(5);
@@ -252,6 +254,8 @@ TEST(Synth, ArpeggioAndChordLoopLengthsAreWholeNotes) {
 }
 
 TEST(Synth, BadNumbersGiveSaneClipsAndALogLine) {
+    testing_support::ExpectWarning("Synth 'neg': duration -1 taken as 0");
+    testing_support::ExpectWarning("Synth 'long': duration 1000000 s cut to 60 s");
     Log::Capture log;
     EXPECT_EQ(Synth::Tone("neg", 440, -1)->sampleCount(), 0u);
     EXPECT_FLOAT_EQ(Synth::Tone("long", 440, 1e6f)->length(), 60);

@@ -1,5 +1,6 @@
 // Collection start-up, packs and the shop level, and what survives a restart.
 #include "cards_fixture.h"
+#include "support/log_guard.h"
 
 #include <filesystem>
 
@@ -158,6 +159,10 @@ TEST(Collection, AtTheTopShopLevelTheScreenShowsMaxAndThePanelKeepsWhatItCopied)
 }
 
 TEST(Collection, SavedDataBeyondTheCatalogueOrTheSlotsIsIgnoredWithAWarning) {
+    testing_support::ExpectWarning(
+        "CardsHandler: 5 saved card entries for a catalogue of 3; the last 2 are ignored");
+    testing_support::ExpectWarning(
+        "CardsHandler: equip slot 1 was saved with card 7, which the catalogue of 3 cards lacks");
     CardScreensConfig config = Config(Commons(3));
     config.slotUnlockLevels = {1, 1, 1, 1};
     CardsWorld c(config, [] {

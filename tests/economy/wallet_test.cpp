@@ -93,6 +93,7 @@ TEST_F(Wallet, GetInstanceFindsTheSceneWalletWhenTheSlotIsEmpty) {
 }
 
 TEST_F(Wallet, AnOperationForAMissingCurrencyLogsAndDoesNothing) {
+    testing_support::ExpectError("Wallet: no currency entry for Gem (1)");
     Build({CurrencyTypes::Coins});
     int notified = 0;
     w.wallet->OnCurrencyChanged.AddListener([&] { ++notified; });

@@ -144,6 +144,8 @@ TEST_F(PoolTest, ADestroyedObjectIsDroppedAndReplacedByAFreshCopy) {
 }
 
 TEST_F(PoolTest, ACopyWithoutThePooledComponentYieldsNullAndIsRemoved) {
+    testing_support::ExpectError(
+        "Pool: the copy of 'Plain' lacks the pooled component; it is removed");
     Pool<RigidBody> pool(PlainPrefab(), false, 0);
     size_t before = world.scene().objectCount();
     EXPECT_EQ(pool.GetAvailableObject(), nullptr);
@@ -157,6 +159,9 @@ TEST_F(PoolTest, ACopyWithoutThePooledComponentYieldsNullAndIsRemoved) {
 }
 
 TEST_F(PoolTest, GivingBackAForeignObjectChangesNothing) {
+    testing_support::ExpectWarning(
+        "Pool: SetObjectAvailable on 'foreign', which this pool does not hold");
+    testing_support::ExpectWarning("Pool: SetObjectAvailable without an object");
     Pool<RigidBody> pool(CoinPrefab(), false, 0);
     RigidBody* held = pool.GetAvailableObject();
     RigidBody& foreign = world.Create("foreign").AddComponent<RigidBody>();

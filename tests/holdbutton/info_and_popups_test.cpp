@@ -13,6 +13,7 @@ using namespace platform;
 using testing_support::TestWorld;
 
 TEST(Info, ShowPanelWritesTheEntryAndBothLevelsAndOpens) {
+    testing_support::ExpectError("InfoPanel 'Info': no entry 2 (it has 2)");
     TestWorld world;
     SceneObject& host = world.Create("Info");
     host.SetActive(false);  // found even while inactive

@@ -208,6 +208,8 @@ TEST_F(NavAgents, AnUnreachableDestinationIsApproachedAsCloseAsThePathGoes) {
 }
 
 TEST_F(NavAgents, ADisabledAgentDoesNotMove) {
+    testing_support::ExpectWarning(
+        "NavAgent 'Dormant': SetDestination on an agent that is not on a navmesh");
     world.LoadScene(2, "Authored", [](Scene& s) {
         BuildArenaWithBarrier(s);
         AddAgent(s, "Dormant", {-8, 0.5f, 0}).SetEnabled(false);
@@ -338,6 +340,8 @@ TEST_F(NavAgents, TheCrowdHoldsMoreThan128Agents) {
 }
 
 TEST(NavAgentsWithoutNavmesh, StayPutWithAWarning) {
+    testing_support::ExpectWarning(
+        "NavAgent 'Lost': the scene has no navmesh; the agent stays put");
     TestWorld world;  // the empty start scene: no geometry
     world.log().Clear();
     NavAgent& a = AddAgent(world.scene(), "Lost", {1, 2, 3});

@@ -4,6 +4,7 @@
 #include "persistence/serialized_array.h"
 #include "persistence_fixtures.h"
 #include "platform/log.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,9 @@ TEST_F(SerializedContainers, AListOfArraysIsAnArrayOfArrays) {
 }
 
 TEST_F(SerializedContainers, AStoredTextThatIsNoListLoadsEmptyWithAnErrorNamingTheKey) {
+    testing_support::ExpectError(
+        "SerializedList: \"DeckEquippedCards\" does not hold a stored list");
+    testing_support::ExpectError("SerializedList: \"DeckCardLevels\" does not hold a stored list");
     const std::string intTexts[] = {
         "",
         "nope",
@@ -175,6 +179,9 @@ TEST_F(SerializedContainers, ARecordMissingAKeyKeepsThatFieldsDefault) {
 }
 
 TEST_F(SerializedContainers, AListKeyHoldingAnotherTypeLoadsEmpty) {
+    testing_support::ExpectWarning("Prefs: key \"DeckEquippedCards\" holds a int, not a string");
+    testing_support::ExpectError(
+        "SerializedList: \"DeckEquippedCards\" does not hold a stored list");
     Prefs::SetInt("DeckEquippedCards", 4);
     SerializedList<int> list({1});
     list.Load("DeckEquippedCards");

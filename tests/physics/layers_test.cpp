@@ -1,5 +1,6 @@
 // The layer collision matrix: ignored layer pairs neither touch nor report trigger contacts.
 #include "physics_fixture.h"
+#include "support/log_guard.h"
 
 namespace physics_test {
 namespace {
@@ -9,6 +10,7 @@ constexpr int kDead = 20;
 class Layers : public PhysicsTest {};
 
 TEST_F(Layers, TheMatrixIsSymmetricAndCanBeRestored) {
+    testing_support::ExpectError("Physics.IgnoreLayerCollision: layers must be 0..31 (got 40, 0)");
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kDead, 0));
     Physics::IgnoreLayerCollision(kDead, 9);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kDead, 9));

@@ -196,12 +196,13 @@ TEST_F(LevelScene, EscapeClosesTheCardScreensThenPausesAndResumes) {
 }
 
 TEST(GameScenes, TheTapCombatPrototypeHasItsOwnIndexAndLoadsCleanly) {
-    ScenarioWorld sim;
-    ASSERT_TRUE(sim.world.engine().sceneList().Has(content::kTapCombatSceneIndex));
+    testing_support::TestWorld world;
+    content::RegisterGame(world.engine());
+    ASSERT_TRUE(world.engine().sceneList().Has(content::kTapCombatSceneIndex));
     EXPECT_NE(content::kTapCombatSceneIndex, content::kLevelSceneIndex);
-    sim.world.engine().LoadSceneNow(content::kTapCombatSceneIndex);
-    sim.world.StepSeconds(1);
-    for (const LogLine& line : sim.world.log().lines())
+    world.engine().LoadSceneNow(content::kTapCombatSceneIndex);
+    world.StepSeconds(1);
+    for (const LogLine& line : world.log().lines())
         EXPECT_NE(line.level, LogLevel::Error) << line.text;
 }
 

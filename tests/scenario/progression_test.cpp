@@ -120,6 +120,7 @@ TEST(Progression, WhatTheBotBuysAndEquipsBeforeTheTapSurvivesARestart) {
     DataFolder folder;
     constexpr int64_t kStored = 1000;
     StoreCoins(folder.path(), kStored);
+    testing_support::ExpectError(testing_support::kNewGameError);  // the first start only
 
     LevelBot::Settings shopper;
     shopper.buyUpgrades = false;  // every coin spent goes through the card screens

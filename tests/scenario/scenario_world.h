@@ -35,6 +35,10 @@ public:
                            std::string dataPath = {})
         : world(Seeded(seed, std::move(dataPath))), runner(world.engine(), Options(bot)) {
         content::RegisterGame(world.engine());
+        // A fresh folder of the world's own: the game begins a new game and says so. A folder
+        // handed in is declared by the test (the first world on it starts a new game).
+        if (world.engine().config().dataPath == world.dataDir().string())
+            testing_support::ExpectError(testing_support::kNewGameError);
     }
 
     static HeadlessRunner::Options Options(LevelBot::Settings bot) {

@@ -1,6 +1,7 @@
 // `lootwave sim`: its options, its data folder and its report lines.
 #include "app/sim/sim_main.h"
 #include "app/sim/sim_options.h"
+#include "support/test_world.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,7 @@ TEST(SimDataFolder, ArgumentThenVariableThenXdgThenHome) {
 }
 
 TEST(SimRun, TwoAttemptsGiveTwoJsonLinesAndFillTheDataFolder) {
+    testing_support::ExpectError(testing_support::kNewGameError);  // a fresh data folder
     namespace fs = std::filesystem;
     const fs::path folder =
         fs::temp_directory_path() / ("lootwave-sim-run-" + std::to_string(::getpid()));

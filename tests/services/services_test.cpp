@@ -107,6 +107,8 @@ TEST(Analytics, WithoutADataFolderReportsStayInMemory) {
 }
 
 TEST(Analytics, AnUnwritableFileLogsOnceAndPlayGoesOn) {
+    testing_support::ExpectWarning("Analytics: cannot append to ");
+    testing_support::ExpectWarning("Analytics: a custom event without a name was dropped");
     TestWorld world;
     // a directory where the file should be: every append fails
     std::filesystem::create_directories(world.dataDir() / "analytics.jsonl");

@@ -24,6 +24,7 @@ protected:
 
     /// Builds the level scene from the current store and runs its first frame.
     void Load() {
+        testing_support::ExpectError(testing_support::kNewGameError);  // a fresh data folder
         content::RegisterGame(world.engine());
         world.engine().LoadSceneNow(content::kLevelSceneIndex);
         world.Step();
