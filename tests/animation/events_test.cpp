@@ -28,6 +28,7 @@ TEST_F(Events, ALoopFiresEachEventOncePerPass) {
 }
 
 TEST_F(Events, ALongFrameFiresEveryPassItCrosses) {
+    testing_support::ExpectWarning("Physics fell behind");  // the long frame
     UseLoop();
     world.Step(1, 3.2f);
     EXPECT_EQ(recorder.Count("Mid"), 3);
@@ -40,6 +41,7 @@ TEST_F(Events, ALongFrameFiresEveryPassItCrosses) {
 }
 
 TEST_F(Events, ANonLoopingClipFiresEachEventOnceEvenOnALongFrame) {
+    testing_support::ExpectWarning("Physics fell behind");  // the long frame
     auto swing = MakeClip("swing", 0.5f, false);
     swing->AddEvent(0.25f, "Hit").AddEvent(0.5f, "Done");
     auto c = std::make_shared<AnimatorController>();

@@ -41,8 +41,11 @@ class PoolTest : public ::testing::Test {
 protected:
     TestWorld world;
     void SetUp() override { g_coinsBuilt = 0; }
-    /// Advances scaled game time by exactly `seconds` in one frame.
-    void Advance(float seconds) { world.Step(1, seconds); }
+    /// Advances scaled game time by exactly `seconds` in one frame (physics drops the backlog).
+    void Advance(float seconds) {
+        testing_support::AllowWarning("Physics fell behind");
+        world.Step(1, seconds);
+    }
 };
 
 TEST_F(PoolTest, RequestsOnAnEmptyPoolCopyTheTemplateEachTime) {
@@ -70,6 +73,7 @@ TEST_F(PoolTest, WithoutTimeModeAnObjectIsReusedOnlyAfterItIsGivenBack) {
 
 // Handed out at game time 10 with a busy time of 3: reused only strictly after 13.
 TEST(PoolTime, TimeModeFreesStrictlyAfterTheBusyTime) {
+    testing_support::AllowWarning("Physics fell behind");  // long frames stand for game time
     struct Case {
         float later;
         bool reused;
@@ -98,6 +102,7 @@ TEST_F(PoolTest, APausedGameFreesNothing) {
 }
 
 TEST(PoolTime, TheFirstQualifyingEntryInCreationOrderIsChosen) {
+    testing_support::AllowWarning("Physics fell behind");  // long frames stand for game time
     // entries: A handed out at 0, B handed out at 0 and given back at once
     struct Case {
         const char* name;

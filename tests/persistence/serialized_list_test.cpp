@@ -190,17 +190,17 @@ TEST_F(SerializedContainers, AListKeyHoldingAnotherTypeLoadsEmpty) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"DeckEquippedCards\""));
 }
 
-#ifndef NDEBUG
-TEST(SerializedContainersDeathTest, AnIndexOutsideTheCollectionFailsLoudly) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(SerializedContainers, AnIndexOutsideTheCollectionIsAnAssertionAndTouchesAScratchValue) {
+    testing_support::ExpectError("SerializedList index 2 is out of range (size 2)");
+    testing_support::ExpectError("SerializedList index -1 is out of range (size 2)");
+    testing_support::ExpectError("SerializedArray index 1 is out of range (size 1)");
     SerializedList<int> list({1, 2});
-    // The log is quiet in these tests; the dying child prints the assertion.
-    EXPECT_DEATH((Log::SetQuiet(false), list[2] = 5),
-                 "SerializedList index 2 is out of range \\(size 2\\)");
-    EXPECT_DEATH((Log::SetQuiet(false), list[-1]), "out of range");
+    list[2] = 5;
+    EXPECT_EQ(list[-1], 0) << "the scratch value starts over at each use";
+    EXPECT_EQ(list.list, (std::vector<int>{1, 2}));
     SerializedArray<int> a(1);
-    EXPECT_DEATH((Log::SetQuiet(false), a[1]), "SerializedArray index 1 is out of range");
+    a[1] = 3;
+    EXPECT_EQ(a.array, std::vector<int>{0});
 }
-#endif
 
 }  // namespace
