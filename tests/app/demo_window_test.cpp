@@ -50,7 +50,7 @@ protected:
             float aspect = static_cast<float>(front.window().width()) / front.window().height();
             demo::BuildWorld(list, Time::time(), 12, aspect);
         });
-        front.SetUiHook([this](app::UiPainter& p) {
+        front.SetUiHook([](app::UiPainter& p) {
             demo::DemoHud hud;
             hud.countdown = std::max(0.f, 25 - Time::time());
             demo::PaintHud(p, hud);

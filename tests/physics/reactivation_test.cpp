@@ -178,7 +178,9 @@ class EditsWhileParked : public Reactivation,
                          public ::testing::WithParamInterface<std::tuple<ParkedEdit, bool>> {};
 
 TEST_P(EditsWhileParked, ApplyWhenTheColliderIsBack) {
-    const auto& [c, wholeObject] = GetParam();
+    // Named copies, not a structured binding: lambdas capture them on every compiler.
+    const ParkedEdit& c = std::get<0>(GetParam());
+    const bool wholeObject = std::get<1>(GetParam());
     SceneObject& ball = world.Create("ball");
     SphereCollider& sphere = ball.AddComponent<SphereCollider>();
     world.Step(3);  // settled in the broadphase as a still object
