@@ -17,6 +17,10 @@ foreach(line ${lootwave_layer_lines})
   separate_arguments(below UNIX_COMMAND "${CMAKE_MATCH_3}")
   set(LOOTWAVE_LAYER_FOLDERS_${layer} ${held})
   set(LOOTWAVE_LAYER_BELOW_${layer} ${below})
+  if(LOOTWAVE_LAYER_INCLUDES)
+    # __FILE__ (assertion messages) names the file in src/, not the link it was reached by.
+    add_compile_options(-fmacro-prefix-map=${PROJECT_BINARY_DIR}/layers/${layer}/=${PROJECT_SOURCE_DIR}/src/)
+  endif()
 endforeach()
 
 # `out` = the include root of `layer`, made (or brought up to date) on the way.

@@ -78,6 +78,7 @@ void LevelRig::Build(Scene& scene) {
                                                                {"LevelUp", P::Bool},
                                                                {"LevelUpTrigger", P::Trigger},
                                                                {"Win", P::Trigger},
+                                                               {"TakeDamage", P::Trigger},
                                                                {"DrawGun", P::Trigger},
                                                                {"Trow", P::Trigger}}));
     cc.animator = characterAnim;

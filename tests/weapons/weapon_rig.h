@@ -54,7 +54,7 @@ struct WeaponRig {
         cc.attackRate = 1;
         characterAnim = charObj.AddComponent<Animator>(
             Controller({"isWalking", "isMelee", "isHandgun", "LevelUp"},
-                       {"LevelUpTrigger", "DrawGun", "Trow"}, {"X", "Y"}));
+                       {"LevelUpTrigger", "DrawGun", "Trow", "TakeDamage"}, {"X", "Y"}));
         cc.animator = characterAnim;
         character = cc;
 
