@@ -16,16 +16,10 @@ std::vector<uint32_t>& FreeSlots() {
     static std::vector<uint32_t> f;
     return f;
 }
-std::string Demangled(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : type.name();
-}
 }  // namespace
 
 void DeadRefDereferenced(const std::type_info& type, uint32_t slot, uint32_t generation) {
-    const std::string name = Demangled(type);
+    const std::string name = TypeName(type);
     if (slot == 0)
         Assert::Fail(
             fmt::format("Ref<{}> dereferenced, but it names nothing (it was never set, "
@@ -38,6 +32,13 @@ void DeadRefDereferenced(const std::type_info& type, uint32_t slot, uint32_t gen
                     name, slot, generation));
 }
 }  // namespace detail
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
 
 Object::Object() {
     auto& free = detail::FreeSlots();

@@ -4,6 +4,7 @@
 // the existence test the game relies on. Refs are the only references kept across frames.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -17,6 +18,9 @@
 #endif
 
 namespace platform {
+
+/// The readable name of a type, as the source writes it ("platform::Transform").
+std::string TypeName(const std::type_info& type);
 
 class Object {
 public:
