@@ -1,5 +1,6 @@
 #include "level/level_rig.h"
 
+#include "level/layers.h"
 #include "platform/audio/audio_synth.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -12,7 +13,7 @@ using namespace platform;
 namespace level_tests {
 
 namespace {
-constexpr int kPlayerLayer = 8;
+constexpr int kPlayerLayer = layers::kPlayer;
 }
 
 AnimatorControllerPtr Controller(

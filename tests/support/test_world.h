@@ -18,7 +18,7 @@ inline constexpr const char* kNewGameError = "No data was found. Initilizeing da
 
 class TestWorld {
 public:
-    static constexpr float kFrame = 1.f / 60.f;
+    static constexpr float kFrame = platform::Time::kHeadlessFrame;
 
     explicit TestWorld(platform::EngineConfig config = {});
     ~TestWorld();
