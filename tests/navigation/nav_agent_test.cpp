@@ -1,5 +1,5 @@
 // NavAgent in the crowd: placement, paths around obstacles, stopping, leaving the crowd.
-#include "navigation/nav_scenes.h"
+#include "nav_scenes.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>

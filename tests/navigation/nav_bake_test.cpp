@@ -1,5 +1,5 @@
 // Baking the navmesh from a scene's static box colliders.
-#include "navigation/nav_scenes.h"
+#include "nav_scenes.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
