@@ -1,6 +1,7 @@
 #include "app/window/front_end.h"
 
 #include "app/window/frame_clock.h"
+#include "app/window/gl.h"
 #include "app/window/mixer_audio_backend.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/ui_system.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 namespace app {
@@ -35,6 +35,7 @@ bool FrontEnd::Open(const WindowOptions& options) {
     engine_.audio().SetBackend(std::make_unique<MixerAudioBackend>(sound_));
     audioAttached_ = true;
     mapper_.SetScreenSize(window_.width(), window_.height(), engine_.input());
+    mapper_.SetPixelRatio(window_.pixelRatio());
     return true;
 }
 
@@ -58,6 +59,7 @@ bool FrontEnd::Frame(float dt) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             window_.RefreshSize();
             mapper_.SetScreenSize(window_.width(), window_.height(), input);
+            mapper_.SetPixelRatio(window_.pixelRatio());
         }
     }
     SyncJoystickWidget();

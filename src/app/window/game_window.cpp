@@ -1,16 +1,25 @@
 #include "app/window/game_window.h"
 
+#include "app/window/gl.h"
+#include "app/window/shaders.h"
 #include "platform/log.h"
 
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 namespace app {
 
 using platform::Log;
+
+namespace {
+#if LOOTWAVE_GLES
+constexpr const char* kGlName = "OpenGL ES 3.0";
+#else
+constexpr const char* kGlName = "OpenGL 3.3 core";
+#endif
+}  // namespace
 
 GameWindow::~GameWindow() {
     Close();
@@ -28,14 +37,24 @@ bool GameWindow::Open(const WindowOptions& o) {
         return false;
     }
     sdlVideo_ = true;
+#if LOOTWAVE_GLES
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+    // The canvas's backing store at the device's pixel ratio, so a phone's screen stays sharp.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     // 4x multisampling smooths the silhouettes that carry the look; a driver that refuses it
     // gets a plain framebuffer.
     for (int samples : {4, 0}) {
@@ -51,18 +70,20 @@ bool GameWindow::Open(const WindowOptions& o) {
         if (window_) SDL_DestroyWindow(window_), window_ = nullptr;
     }
     if (!gl_) {
-        Log::Error("window: no {}x{} window with an OpenGL 3.3 core context: {}", o.width, o.height,
+        Log::Error("window: no {}x{} window with an {} context: {}", o.width, o.height, kGlName,
                    SDL_GetError());
         Close();
         return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);
+#if !LOOTWAVE_GLES
     if (epoxy_gl_version() < 33) {
         Log::Error("window: OpenGL 3.3 needed, the driver gives {}.{}", epoxy_gl_version() / 10,
                    epoxy_gl_version() % 10);
         Close();
         return false;
     }
+#endif
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -71,7 +92,9 @@ bool GameWindow::Open(const WindowOptions& o) {
     Log::Info("window: {}x{} on {} ({}, OpenGL {}, vsync {}, {}x multisampling)", width_, height_,
               SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
               renderer ? renderer : "?", glVersion_, vsync_ ? "on" : "off", samples_);
-    if (samples_ > 0) glEnable(GL_MULTISAMPLE);
+#if !LOOTWAVE_GLES
+    if (samples_ > 0) glEnable(GL_MULTISAMPLE);  // always on in OpenGL ES
+#endif
 
     IMGUI_CHECKVERSION();
     imgui_ = ImGui::CreateContext();
@@ -80,7 +103,7 @@ bool GameWindow::Open(const WindowOptions& o) {
     io.LogFilename = nullptr;
     fonts_.Load(*io.Fonts);
     imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-    imguiGl_ = imguiSdl_ && ImGui_ImplOpenGL3_Init("#version 330 core");
+    imguiGl_ = imguiSdl_ && ImGui_ImplOpenGL3_Init(shaders::kVersionLine);
     if (!imguiGl_) {
         Log::Error("window: Dear ImGui did not start on this GL context");
         Close();
@@ -107,13 +130,21 @@ void GameWindow::Close() {
 }
 
 void GameWindow::RefreshSize() {
-    if (window_) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    if (!window_) return;
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    pixelRatio_ = w > 0 && width_ > 0 ? static_cast<float>(width_) / static_cast<float>(w) : 1.f;
 }
 
 void GameWindow::BeginUi() {
     ImGui::SetCurrentContext(imgui_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The UI is painted in drawable pixels, whatever the window's units are.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();
 }
 

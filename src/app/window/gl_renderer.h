@@ -3,9 +3,8 @@
 // primitive shape, however many instances), camera-facing ribbons and particles. It reads a
 // DrawData and owns every GL object it makes; Init and Shutdown need the GL context current.
 #include "app/window/draw_data.h"
+#include "app/window/gl.h"
 #include "app/window/gl_program.h"
-
-#include <epoxy/gl.h>
 
 #include <array>
 #include <vector>

@@ -54,7 +54,7 @@ void InputMapper::SetScreenSize(int width, int height, InputState& input) {
 }
 
 vec2 InputMapper::FromWindow(float x, float y) const {
-    return vec2(x, static_cast<float>(height_ - 1) - y);
+    return vec2(x * ratio_, static_cast<float>(height_ - 1) - y * ratio_);
 }
 
 void InputMapper::OnKey(SDL_Keycode sym, bool down, InputState& input) {

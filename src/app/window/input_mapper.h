@@ -24,6 +24,8 @@ public:
     void SetOverUiTest(OverUiTest test) { overUi_ = std::move(test); }
     /// The drawable size; also written to the input as the screen size.
     void SetScreenSize(int width, int height, platform::InputState& input);
+    /// Screen pixels per window unit of mouse coordinates (the window's pixelRatio).
+    void SetPixelRatio(float ratio) { ratio_ = ratio > 0 ? ratio : 1.f; }
 
     /// Applies one event. Returns false for a quit request (window closed).
     bool Handle(const SDL_Event& e, platform::InputState& input);
@@ -50,6 +52,7 @@ private:
     OverUiTest overUi_;
     FloatingJoystick joystick_;
     int width_ = 540, height_ = 960;
+    float ratio_ = 1;
     bool steer_[DirCount]{};
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;

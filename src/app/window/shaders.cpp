@@ -2,6 +2,21 @@
 
 namespace app::shaders {
 
+// The one place the GLSL dialect is chosen: GLSL 3.30 core on the desktop, GLSL ES 3.00 for
+// OpenGL ES 3.0 and WebGL 2, which also need default precisions (high: the world spans tens
+// of metres and the shadow lookup compares depths).
+#if LOOTWAVE_GLES
+#define LW_GLSL_VERSION "#version 300 es\n"
+#define LW_GLSL_HEADER \
+    LW_GLSL_VERSION    \
+    "precision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+#else
+#define LW_GLSL_VERSION "#version 330 core\n"
+#define LW_GLSL_HEADER LW_GLSL_VERSION
+#endif
+
+const char* const kVersionLine = LW_GLSL_VERSION;
+
 namespace {
 // Shared by the lit and the ribbon programs: a pattern weight in [0, 1], anti-aliased by the
 // screen-space rate of the pattern coordinate.
@@ -42,7 +57,7 @@ namespace {
     "mat4 InstanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n"
 }  // namespace
 
-const char* const kLitVertex = "#version 330 core\n" LW_INSTANCE_GLSL R"(
+const char* const kLitVertex = LW_GLSL_HEADER LW_INSTANCE_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -73,7 +88,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = "#version 330 core\n" LW_PATTERN_GLSL R"(
+const char* const kLitFragment = LW_GLSL_HEADER LW_PATTERN_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -144,7 +159,7 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = "#version 330 core\n" LW_INSTANCE_GLSL R"(
+const char* const kShadowVertex = LW_GLSL_HEADER LW_INSTANCE_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightViewProjection;
 void main() {
@@ -153,11 +168,11 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
+const char* const kShadowFragment = LW_GLSL_HEADER R"(
 void main() {}
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
+const char* const kParticleVertex = LW_GLSL_HEADER R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;
 layout(location = 2) in vec4 iColor;
@@ -179,7 +194,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
+const char* const kParticleFragment = LW_GLSL_HEADER R"(
 in vec2 vCorner;
 in vec4 vColor;
 in float vSoftness;
@@ -193,7 +208,7 @@ void main() {
 }
 )";
 
-const char* const kRibbonVertex = R"(#version 330 core
+const char* const kRibbonVertex = LW_GLSL_HEADER R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -207,7 +222,7 @@ void main() {
 }
 )";
 
-const char* const kRibbonFragment = "#version 330 core\n" LW_PATTERN_GLSL R"(
+const char* const kRibbonFragment = LW_GLSL_HEADER LW_PATTERN_GLSL R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uPatternColor;

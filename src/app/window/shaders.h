@@ -1,6 +1,9 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs.
+// GLSL sources of the renderer's programs, in the dialect of the target's GL (gl.h).
 namespace app::shaders {
+
+/// The version line of that dialect, for code that compiles shaders of its own (ImGui).
+extern const char* const kVersionLine;
 
 /// Lit, flat-coloured, instanced meshes with procedural patterns, shadows and fog.
 extern const char* const kLitVertex;
