@@ -33,6 +33,8 @@
 
   window.Module = {
     canvas: canvas,
+    // The developer keys (Z, A, G, C, F, Space) only when the address asks for them: "?dev".
+    arguments: new URLSearchParams(location.search).has('dev') ? ['--dev-keys'] : [],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     preRun: [function () {

@@ -24,6 +24,9 @@ target_compile_definitions(lootwave_thirdparty INTERFACE
 # JSON parsing reports bad input by exceptions, caught at the persistence boundary: without
 # these flags a throw would abort the page.
 target_compile_options(lootwave_thirdparty INTERFACE -fexceptions)
+# The coroutine shim maps the standard names onto the experimental ones, which clang 14 names
+# in a deprecation warning at every coroutine.
+target_compile_options(lootwave_thirdparty INTERFACE -Wno-deprecated-experimental-coroutine)
 target_link_options(lootwave_thirdparty INTERFACE -fexceptions)
 
 # The front end: SDL2 and SDL2_mixer on the browser's canvas and Web Audio, WebGL 2 through

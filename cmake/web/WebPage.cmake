@@ -44,3 +44,9 @@ add_custom_command(TARGET lootwave_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${LOOTWAVE_WEB_FONT}"
           "${LOOTWAVE_WEB_OUT}/DejaVuSans-Bold.ttf"
   VERBATIM)
+
+# The standard-library substitutes of cmake/web/include, run under node by ctest.
+enable_testing()
+add_executable(charconv_check ${PROJECT_SOURCE_DIR}/cmake/web/charconv_check.cpp)
+target_link_libraries(charconv_check PRIVATE lootwave::thirdparty)
+add_test(NAME charconv_check COMMAND charconv_check)

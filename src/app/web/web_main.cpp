@@ -63,12 +63,15 @@ EMSCRIPTEN_KEEPALIVE const char* lootwave_status() {
 }
 }
 
-int main() {
+int main(int argc, char** argv) {
     // The canvas's size on the page, in CSS pixels; SDL multiplies it by the device's pixel
     // ratio and follows the page's layout from then on.
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     app::WindowOptions options;
+    // The page passes --dev-keys when its address asks for them (?dev).
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--dev-keys") options.devKeys = true;
     if (cssWidth >= 64 && cssHeight >= 64) {
         options.width = static_cast<int>(std::lround(cssWidth));
         options.height = static_cast<int>(std::lround(cssHeight));
