@@ -10,6 +10,7 @@
   var LOCK = 'lootwave-data-folder';
   var canvas = document.getElementById('canvas');
   var notice = document.getElementById('notice');
+  var ready = false;
 
   function showNotice(text) {
     notice.textContent = text;
@@ -53,6 +54,7 @@
         Module.removeRunDependency('lootwave-font');
       });
     }],
+    onRuntimeInitialized: function () { ready = true; },
     onFirstFrame: function () {
       window.lootwaveFirstFrameMs = performance.now();
     },
@@ -62,7 +64,7 @@
 
   // The page's test (and a curious player's console) reads what the screen shows.
   window.lootwaveStatus = function () {
-    if (!Module._lootwave_status) return null;
+    if (!ready) return null;
     return JSON.parse(Module.UTF8ToString(Module._lootwave_status()));
   };
 

@@ -37,13 +37,18 @@ target_link_options(lootwave_page PRIVATE
   --pre-js ${web_dir}/storage.js)
 set_property(TARGET lootwave_page APPEND PROPERTY LINK_DEPENDS ${web_dir}/storage.js)
 
-# The page around the program, and the font the UI loads at start-up.
-add_custom_command(TARGET lootwave_page POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web_dir}/index.html ${web_dir}/page.css
-          ${web_dir}/page.js "${LOOTWAVE_WEB_OUT}/"
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different "${LOOTWAVE_WEB_FONT}"
-          "${LOOTWAVE_WEB_OUT}/DejaVuSans-Bold.ttf"
-  VERBATIM)
+# The page around the program, and the font the UI loads at start-up, copied when they change.
+set(page_files)
+foreach(f index.html page.css page.js)
+  add_custom_command(OUTPUT "${LOOTWAVE_WEB_OUT}/${f}"
+    COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/${f} "${LOOTWAVE_WEB_OUT}/${f}"
+    DEPENDS ${web_dir}/${f} VERBATIM)
+  list(APPEND page_files "${LOOTWAVE_WEB_OUT}/${f}")
+endforeach()
+add_custom_command(OUTPUT "${LOOTWAVE_WEB_OUT}/DejaVuSans-Bold.ttf"
+  COMMAND ${CMAKE_COMMAND} -E copy "${LOOTWAVE_WEB_FONT}" "${LOOTWAVE_WEB_OUT}/DejaVuSans-Bold.ttf"
+  DEPENDS "${LOOTWAVE_WEB_FONT}" VERBATIM)
+add_custom_target(lootwave_page_files ALL DEPENDS ${page_files} "${LOOTWAVE_WEB_OUT}/DejaVuSans-Bold.ttf")
 
 # The standard-library substitutes of cmake/web/include, run under node by ctest.
 enable_testing()
