@@ -43,7 +43,7 @@ try {
   await shot('web-loot.png');
   await page.touchscreen.touchEnd();
 
-  await L.waitForStatus(page, (v) => v.phase === 'combat', 60000, 'combat');
+  await L.waitForStatus(page, (v) => v.phase === 'combat', 300000, 'combat');
   await L.sleep(3000);
   await shot('web-combat.png');
 } finally {

@@ -153,4 +153,16 @@ test('the browser build in headless Chromium', { timeout: 300000 }, async (t) =>
     const s = await L.status(second);
     assert.deepEqual([s.level, s.coins], [kept.level, kept.coins], 'on the same saves');
   });
+
+  await t.test('a landscape screen letterboxes the game at 9:16', async () => {
+    const tab = (await browser.pages()).find((p) => p.url().startsWith(server.url));
+    await tab.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+    const s = await L.waitForStatus(tab, (x) => x.height === 720, 10000, 'the canvas resized');
+    assert.equal(s.width, Math.round((720 * 9) / 16));
+    const box = await tab.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return [r.left, r.width];
+    });
+    assert.ok(Math.abs(box[0] - (1280 - box[1]) / 2) <= 1, `centred (${box})`);
+  });
 });
