@@ -14,6 +14,10 @@ if (!fs.existsSync(`${dir}/lootwave.wasm`)) {
   process.exit(2);
 }
 
+// Game time follows the frames (a step is at most 0.1 s), and software GL on a loaded machine
+// draws few of them: waits for the game are generous. They only bound a failure.
+const SLOW = 60000;
+
 // CSS pixels of a button's centre from the status (drawable pixels).
 const at = (s, name) => [s.buttons[name][0] / L.PHONE.deviceScaleFactor,
   s.buttons[name][1] / L.PHONE.deviceScaleFactor];
@@ -49,11 +53,11 @@ async function waitSaved(page) {
 async function open(browser, url) {
   const page = await L.openTab(browser);
   await page.goto(url);
-  await L.waitForStatus(page, (s) => s.frames > 3 && s.phase === 'tap', 30000, 'the start screen');
+  await L.waitForStatus(page, (s) => s.frames > 3 && s.phase === 'tap', SLOW, 'the start screen');
   return page;
 }
 
-test('the browser build in headless Chromium', { timeout: 300000 }, async (t) => {
+test('the browser build in headless Chromium', { timeout: 900000 }, async (t) => {
   const server = await L.serve(dir);
   const profile = L.tempProfile();
   const url = `${server.url}?dev`;
@@ -84,9 +88,8 @@ test('the browser build in headless Chromium', { timeout: 300000 }, async (t) =>
     await press(page, ...at(s, 'tapToStart'));
     const a = await L.waitForStatus(page, (x) => x.phase === 'loot' && x.countdown !== null,
       5000, 'the loot phase');
-    // Game time follows the frames: a loaded machine draws fewer, so the wait is generous.
     await L.waitForStatus(page, (x) => x.phase === 'loot' && x.countdown < a.countdown - 0.5,
-      20000, `the countdown moving on from ${a.countdown}`);
+      SLOW, `the countdown moving on from ${a.countdown}`);
   });
 
   await t.test('a drag steers the character', async () => {
@@ -98,7 +101,7 @@ test('the browser build in headless Chromium', { timeout: 300000 }, async (t) =>
       await L.sleep(30);
     }
     const walked = (s) => Math.hypot(s.character[0] - before[0], s.character[1] - before[1]);
-    const during = await L.waitForStatus(page, (s) => s.character && walked(s) > 1, 20000,
+    const during = await L.waitForStatus(page, (s) => s.character && walked(s) > 1, SLOW,
       'the character walking');
     await page.touchscreen.touchEnd();
     // Screen up is world -x on the play camera.
@@ -111,7 +114,7 @@ test('the browser build in headless Chromium', { timeout: 300000 }, async (t) =>
     await L.waitForStatus(page, (s) => s.coins >= 100, 5000, 'the coins');
     await key(page, 'KeyC'); // complete the level
     // The result panel (and the box-unlock panel before it, when a set unlocks) lead on.
-    const end = Date.now() + 60000;
+    const end = Date.now() + 3 * SLOW;
     for (;;) {
       const s = await L.status(page);
       if (s.level === 2 && s.phase === 'tap') break;
@@ -125,7 +128,7 @@ test('the browser build in headless Chromium', { timeout: 300000 }, async (t) =>
     assert.ok(kept.coins >= 100);
 
     await page.reload();
-    await L.waitForStatus(page, (s) => s.frames > 3 && s.phase === 'tap', 30000, 'the reload');
+    await L.waitForStatus(page, (s) => s.frames > 3 && s.phase === 'tap', SLOW, 'the reload');
     const reloaded = await L.status(page);
     assert.deepEqual([reloaded.level, reloaded.coins], [kept.level, kept.coins], 'after a reload');
 
@@ -148,7 +151,7 @@ test('the browser build in headless Chromium', { timeout: 300000 }, async (t) =>
     assert.match(notice, /already open in another tab/);
     assert.equal(await L.status(second), null, 'the second tab has not started the game');
     await page.close();
-    await L.waitForStatus(second, (s) => s.frames > 3 && s.phase === 'tap', 30000,
+    await L.waitForStatus(second, (s) => s.frames > 3 && s.phase === 'tap', SLOW,
       'the second tab taking over');
     const s = await L.status(second);
     assert.deepEqual([s.level, s.coins], [kept.level, kept.coins], 'on the same saves');
