@@ -62,9 +62,12 @@ void DataPersistanceManager::LoadGame() {
 
 void DataPersistanceManager::SaveGame() {
     EnsureStarted();
+    // Before the first load the participants hold their unloaded values (zero costs, times
+    // and damage): writing them would replace the player's file with a broken one.
     if (!gameData) {
-        Log::Warning("SaveGame before any load: saving from a new game's values");
-        NewGame();
+        Log::Warning(
+            "SaveGame before any load: nothing was handed out, the file is left as it was");
+        return;
     }
     for (const Participant& p : dataPersistances)
         if (p.component) p.persistance->SaveData(*gameData);
