@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,10 +69,11 @@ int main(int argc, char** argv) {
     // ratio and follows the page's layout from then on.
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    app::WindowOptions options;
-    // The page passes --dev-keys when its address asks for them (?dev).
-    for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--dev-keys") options.devKeys = true;
+    // The page turns its address's parameters into the window's options (?dev: --dev-keys).
+    app::WindowOptionsResult parsed = app::ParseWindowOptions({argv + 1, argv + argc});
+    if (!parsed.options)
+        platform::Log::Warning("page: {}; playing with the defaults", parsed.error);
+    app::WindowOptions options = parsed.options.value_or(app::WindowOptions{});
     if (cssWidth >= 64 && cssHeight >= 64) {
         options.width = static_cast<int>(std::lround(cssWidth));
         options.height = static_cast<int>(std::lround(cssHeight));
