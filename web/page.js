@@ -85,7 +85,9 @@
         start();
         return forever();
       }
-      showNotice('LootWave is already open in another tab. It starts here when that tab is closed.');
+      // The same rule as two games on one data folder: the second one waits here.
+      showNotice('The saves of this browser are in use by LootWave in another tab. ' +
+        'It starts here when that tab is closed.');
       return navigator.locks.request(LOCK, function () {
         start();
         return forever();

@@ -148,7 +148,7 @@ test('the browser build in headless Chromium', { timeout: 900000 }, async (t) =>
       const n = document.getElementById('notice');
       return n.hidden ? '' : n.textContent;
     });
-    assert.match(notice, /already open in another tab/);
+    assert.match(notice, /in use by LootWave in another tab/);
     assert.equal(await L.status(second), null, 'the second tab has not started the game');
     await page.close();
     await L.waitForStatus(second, (s) => s.frames > 3 && s.phase === 'tap', SLOW,
