@@ -114,6 +114,8 @@ TEST_F(Mapper, MouseCoordinatesAreScaledToDrawablePixels) {
     EXPECT_EQ(input.pointerPosition(), vec2(200, 999));
     Send(MouseEvent(SDL_MOUSEMOTION, 250, 499));
     EXPECT_EQ(input.pointerPosition(), vec2(500, 1));
+    Send(MouseEvent(SDL_MOUSEBUTTONUP, 250, 499));
+    input.EndFrame();
     // Fingers arrive as fractions of the screen: the ratio does not apply twice.
     Send(FingerEvent(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
     EXPECT_EQ(input.pointerPosition(), vec2(250, 500));
