@@ -43,7 +43,7 @@ function saved(page) {
 }
 
 async function waitSaved(page) {
-  const end = Date.now() + 10000;
+  const end = Date.now() + SLOW;
   while (!(await saved(page))) {
     if (Date.now() > end) throw new Error('the data folder was not written back');
     await L.sleep(100);
