@@ -32,10 +32,19 @@
     document.addEventListener(t, resumeSound, true);
   });
 
+  function pageArguments(query) {
+    var args = [];
+    if (query.has('dev')) args.push('--dev-keys');
+    var quality = query.get('quality');
+    if (quality && /^(auto|low|high)$/.test(quality)) args.push('--quality', quality);
+    return args;
+  }
+
   window.Module = {
     canvas: canvas,
-    // The developer keys (Z, A, G, C, F, Space) only when the address asks for them: "?dev".
-    arguments: new URLSearchParams(location.search).has('dev') ? ['--dev-keys'] : [],
+    // The window's options from the address: "?dev" lets the developer keys (Z, A, G, C, F,
+    // Space) through, "?quality=high" (or low, auto) picks the renderer's quality.
+    arguments: pageArguments(new URLSearchParams(location.search)),
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     preRun: [function () {

@@ -13,6 +13,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -69,11 +70,15 @@ int main(int argc, char** argv) {
     // ratio and follows the page's layout from then on.
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    // The page turns its address's parameters into the window's options (?dev: --dev-keys).
+    // The page turns its address's parameters into the window's options (?dev: --dev-keys,
+    // ?quality=high: --quality high).
     app::WindowOptionsResult parsed = app::ParseWindowOptions({argv + 1, argv + argc});
     if (!parsed.options)
         platform::Log::Warning("page: {}; playing with the defaults", parsed.error);
     app::WindowOptions options = parsed.options.value_or(app::WindowOptions{});
+    // Low quality is the browser's default: a phone's GPU and a software rasteriser alike.
+    if (std::find(argv + 1, argv + argc, std::string("--quality")) == argv + argc)
+        options.quality = app::Quality::Low;
     if (cssWidth >= 64 && cssHeight >= 64) {
         options.width = static_cast<int>(std::lround(cssWidth));
         options.height = static_cast<int>(std::lround(cssHeight));
