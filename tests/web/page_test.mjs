@@ -114,13 +114,19 @@ test('the browser build in headless Chromium', { timeout: 900000 }, async (t) =>
     await L.waitForStatus(page, (s) => s.coins >= 100, 5000, 'the coins');
     await key(page, 'KeyC'); // complete the level
     // The result panel (and the box-unlock panel before it, when a set unlocks) lead on.
+    // One press per shown panel: the next waits for frames drawn after it, so a slow frame
+    // cannot carry a second press onto the next level's tap-to-start.
     const end = Date.now() + 3 * SLOW;
+    let pressedAt = -1;
     for (;;) {
       const s = await L.status(page);
       if (s.level === 2 && s.phase === 'tap') break;
       if (Date.now() > end) throw new Error(`level 2 not reached: ${JSON.stringify(s)}`);
       const next = s.buttons.unlockClose ? 'unlockClose' : s.buttons.continue ? 'continue' : null;
-      if (next) await press(page, ...at(s, next));
+      if (next && s.frames > pressedAt + 10) {
+        await press(page, ...at(s, next));
+        pressedAt = (await L.status(page)).frames;
+      }
       await L.sleep(300);
     }
     await waitSaved(page);
