@@ -6,6 +6,7 @@
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_pref_store.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -85,6 +86,10 @@ TYPED_TEST(PrefStoreContract, ValuesRoundTripExactlyAtTheirExtremes) {
 }
 
 TYPED_TEST(PrefStoreContract, AKeyHoldingAnotherTypeReadsTheDefaultWithAWarning) {
+    testing_support::ExpectWarning(
+        "Prefs: key \"volume\" holds a float, not a int; reading the default");
+    testing_support::ExpectWarning(
+        "Prefs: key \"volume\" holds a float, not a string; reading the default");
     PrefStore& s = *this->store;
     s.SetFloat("volume", 0.5f);
     EXPECT_EQ(s.GetInt("volume", 7), 7);
@@ -96,6 +101,8 @@ TYPED_TEST(PrefStoreContract, AKeyHoldingAnotherTypeReadsTheDefaultWithAWarning)
 }
 
 TYPED_TEST(PrefStoreContract, ASetOfAnotherTypeReplacesTheValue) {
+    testing_support::ExpectWarning(
+        "Prefs: key \"k\" holds a string, not a int; reading the default");
     PrefStore& s = *this->store;
     s.SetInt("k", 3);
     s.SetString("k", "three");
@@ -195,6 +202,7 @@ void FillThenDamagePages(const std::filesystem::path& db) {
 class SqliteBrokenFile : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(SqliteBrokenFile, IsMovedAsideAndAFreshStoreStarts) {
+    testing_support::ExpectError("cannot be used");  // the damage, and the file moved aside
     TempFolder dir;
     const auto db = dir / "prefs.db";
     GetParam().damage(db);
@@ -250,6 +258,7 @@ TEST(SqlitePrefStore, AnEmptyFileIsAnEmptyDatabaseNotABrokenOne) {
 }
 
 TEST(SqlitePrefStore, AFolderThatCannotHoldADatabaseGivesNoStoreAndAnError) {
+    testing_support::ExpectError("Prefs: cannot create the database ");
     TempFolder dir;
     Log::Capture log;
     EXPECT_FALSE(SqlitePrefStore::Open(dir / "missing" / "prefs.db"));

@@ -9,6 +9,7 @@
 #include "app/sim/level_bot.h"
 #include "app/sim/level_view.h"
 #include "app/sim/shop_tally.h"
+#include "platform/time.h"
 
 #include <functional>
 
@@ -21,7 +22,7 @@ namespace app::sim {
 
 class HeadlessRunner {
 public:
-    static constexpr float kFrame = 1.f / 60.f;
+    static constexpr float kFrame = platform::Time::kHeadlessFrame;
 
     using Moment = AttemptWatch::Moment;
     using MomentHook = AttemptWatch::MomentHook;

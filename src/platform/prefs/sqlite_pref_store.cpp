@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -16,6 +17,17 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// WAL keeps readers off the writer's back on a disk. The browser's file system has no shared
+// memory for WAL's index: there a rollback journal, gone again after each commit, leaves the
+// database whole whenever the folder is written back to persistent storage.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+constexpr std::string_view kJournalName = "delete";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+constexpr std::string_view kJournalName = "wal";
+#endif
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
@@ -112,9 +124,9 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::TryOpen(
     std::string text;
     if (auto f = singleText("PRAGMA integrity_check", text)) return f;
     if (text != "ok") return OpenFailure{SQLITE_CORRUPT, "integrity check: " + text};
-    if (auto f = singleText("PRAGMA journal_mode=WAL", text)) return f;
+    if (auto f = singleText(kJournalMode, text)) return f;
     // A file system without shared memory keeps the rollback journal: slower, still safe.
-    if (text != "wal")
+    if (text != kJournalName)
         Log::Warning("Prefs: {} keeps the {} journal; WAL is not available there", path.string(),
                      text);
     const char* sync =
