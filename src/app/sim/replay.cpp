@@ -120,25 +120,14 @@ private:
     bool ok_ = true;
 };
 
-const char* TypeName(PrefType t) {
-    switch (t) {
-        case PrefType::Int:
-            return "int";
-        case PrefType::Float:
-            return "float";
-        case PrefType::String:
-            return "string";
-    }
-    return "?";
-}
-
 Json StartJson(const Replay& r) {
     Json prefs = Json::array();
+    // Each entry: key, the store's name of its type ("int", "float", "string"), value.
     for (const PrefEntry& e : r.prefs) {
         Json value = e.type == PrefType::Int     ? Json(e.intValue)
                      : e.type == PrefType::Float ? Json(e.floatValue)
                                                  : Json(e.stringValue);
-        prefs.push_back(Json::array({e.key, TypeName(e.type), std::move(value)}));
+        prefs.push_back(Json::array({e.key, platform::PrefTypeName(e.type), std::move(value)}));
     }
     return Json{{"runSeed", r.runSeed},
                 {"attempt", r.attempt},
