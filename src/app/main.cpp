@@ -3,17 +3,20 @@
 //   lootwave play [--data-dir D] [--window WxH] [--fullscreen] [--dev-keys]
 //                 [--screenshot PATH] [--frames N]
 //   lootwave <anything else>      handed to the headless runner (sim, ...)
+#include "app/sim/data_folder.h"
 #include "app/sim/sim_main.h"
 #include "app/sim/sim_options.h"
 #include "content/game.h"
 #include "platform/core.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #if LOOTWAVE_HAS_WINDOW
 #include "app/window/front_end.h"
+#include "app/window/startup_notice.h"
 #include "app/window/window_options.h"
 #endif
 
@@ -25,6 +28,21 @@ int RunHeadless(const std::vector<std::string>& args) {
 }
 
 #if LOOTWAVE_HAS_WINDOW
+bool NonEmpty(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// A display a window can be seen on: an X or Wayland one, or a video driver named outright
+// that is not one of SDL's invisible ones.
+bool DisplayToShowOn() {
+    if (NonEmpty("DISPLAY") || NonEmpty("WAYLAND_DISPLAY")) return true;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || !*driver) return false;
+    const std::string d = driver;
+    return d != "offscreen" && d != "dummy" && d != "evdev";
+}
+
 int Play(const std::vector<std::string>& args) {
     app::WindowOptionsResult parsed = app::ParseWindowOptions(args);
     if (!parsed.options) {
@@ -35,11 +53,27 @@ int Play(const std::vector<std::string>& args) {
         return 2;
     }
     const app::WindowOptions& options = *parsed.options;
-    return app::RunWindow(options, app::sim::ResolveDataFolder(options.dataDir),
-                          [](platform::Engine& engine, app::FrontEnd&) {
-                              content::RegisterGame(engine);
-                              engine.LoadSceneNow(content::kLevelSceneIndex);
-                          });
+    // Without a display SDL falls back to an offscreen window nobody can see; an open-ended
+    // run of it would play to no one until killed. A bounded one (a screenshot) is fine.
+    if (!DisplayToShowOn() && options.maxFrames == 0 && options.screenshotPath.empty()) {
+        std::fprintf(stderr,
+                     "lootwave play: there is no display to show the window on (DISPLAY and "
+                     "WAYLAND_DISPLAY are unset); use 'lootwave sim' to play headless\n");
+        return app::kExitRefused;
+    }
+    const std::string dataPath = app::sim::ResolveDataFolder(options.dataDir);
+    app::DataFolder folder = app::OpenDataFolder(dataPath);
+    if (!folder.ok()) {
+        std::fprintf(stderr, "lootwave: %s\n", folder.error.c_str());
+        return app::ShowStartupNotice(options, folder.error, app::kExitRefused);
+    }
+    return app::RunWindow(
+        options, dataPath,
+        [](platform::Engine& engine, app::FrontEnd&) {
+            content::RegisterGame(engine);
+            engine.LoadSceneNow(content::kLevelSceneIndex);
+        },
+        folder.prefs);
 }
 #endif
 

@@ -5,6 +5,8 @@
 #include "level/tutorial_behaviour.h"
 #include "persistence/data_persistance_manager.h"
 #include "persistence/pref_keys.h"
+#include "persistence/save_load_manager.h"
+#include "persistence/stored_range.h"
 #include "platform/animation/animator.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
@@ -37,7 +39,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
     if (CameraBrain* brain = sceneObject().scene().FindObjectOfType<CameraBrain>())
         brain->defaultBlend.time = 1;
-    level = Prefs::GetInt(PrefKeys::GameLevel, PrefKeys::GameLevelAbsent);
+    level = SaveLoadManager::GetGameLevel();
     StartSequence(*this, TapToStartCameraActivate());
     // The data manager runs its own first-frame set-up on demand, so this load is safe
     // whichever first frame comes first.
@@ -234,7 +236,9 @@ void GameManager::LoadData(const gameData& data) {
 }
 
 void GameManager::SaveData(gameData& data) {
-    data.lootTime = static_cast<int>(lootTime);
+    // Within the range the file can hold, so the conversion to int stays defined.
+    data.lootTime =
+        static_cast<int>(std::clamp(lootTime, 0.f, static_cast<float>(StoredRanges::kMaxLootTime)));
 }
 
 // ---- in-run upgrade steps ----
@@ -263,7 +267,8 @@ void GameManager::DamageIncremental(bool temp) {
 }
 
 void GameManager::IncomeIncremental() {
-    lootTime += 1;
+    // The loot phase stops growing at its longest; a step beyond is paid and changes nothing.
+    lootTime = std::min(lootTime + 1, static_cast<float>(StoredRanges::kMaxLootTime));
     if (timeText) timeText->text = FormatCountdown(lootTime);
 }
 

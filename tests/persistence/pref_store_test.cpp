@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SqlitePrefStore, AnEmptyFileIsAnEmptyDatabaseNotABrokenOne) {
+TEST(SqlitePrefStore, AnEmptyFileIsAnEmptyDatabaseNotABrokenOneAndSaysSo) {
     TempFolder dir;
     persistence_test::WriteWhole(dir / "prefs.db", "");
     Log::Capture log;
@@ -228,7 +228,8 @@ TEST(SqlitePrefStore, AnEmptyFileIsAnEmptyDatabaseNotABrokenOne) {
     ASSERT_TRUE(s);
     s->SetInt("x", 1);
     EXPECT_EQ(s->GetInt("x", 0), 1);
-    EXPECT_TRUE(log.lines().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "is empty (0 bytes); it starts as a fresh store"));
 }
 
 TEST(SqlitePrefStore, AFolderThatCannotHoldADatabaseGivesNoStoreAndAnError) {

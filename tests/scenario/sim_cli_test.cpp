@@ -1,6 +1,7 @@
 // `lootwave sim`: its options, its data folder and its report lines.
 #include "app/sim/sim_main.h"
 #include "app/sim/sim_options.h"
+#include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +85,13 @@ TEST(SimDataFolder, ArgumentThenVariableThenXdgThenHome) {
     {
         ScopedEnv var("LOOTWAVE_DATA_DIR", nullptr);
         ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        EXPECT_EQ(app::sim::ResolveDataFolder(""),
+                  (base / "home" / ".local" / "share" / "lootwave").string());
+        // With no variable at all: the account's own home, never a folder shared between users.
+        ScopedEnv noHome("HOME", nullptr);
         const std::string folder = app::sim::ResolveDataFolder("");
-        EXPECT_EQ(folder, (base / "home" / ".local" / "share" / "lootwave").string());
-        EXPECT_TRUE(fs::is_directory(folder)) << "created when missing";
+        EXPECT_EQ(folder, platform::Files::AccountDataFolder().string());
+        EXPECT_FALSE(folder.starts_with(fs::temp_directory_path().string())) << folder;
     }
     std::error_code ec;
     fs::remove_all(base, ec);

@@ -1,5 +1,6 @@
 #include "app/sim/sim_main.h"
 
+#include "app/sim/data_folder.h"
 #include "app/sim/headless_runner.h"
 #include "app/sim/screenshot_observer.h"
 #include "content/game.h"
@@ -24,11 +25,18 @@ int RunSim(const SimOptions& options, std::FILE* out) {
     platform::Log::SetPrintLevel(platform::LogLevel::Warning);
     platform::Log::Capture log;
 
+    const std::string dataPath = ResolveDataFolder(options.dataDir);
+    DataFolder folder = OpenDataFolder(dataPath);
+    if (!folder.ok()) {
+        std::fprintf(stderr, "lootwave: %s\n", folder.error.c_str());
+        return kExitRefused;
+    }
     platform::EngineConfig config;
     config.seed = options.seed;
-    config.dataPath = ResolveDataFolder(options.dataDir);
+    config.dataPath = dataPath;
+    config.prefStore = folder.prefs;
     config.headless = true;
-    int errors = 0, won = 0;
+    int errors = 0, won = 0, gaveUp = 0;
     {
         platform::Engine engine(config);
         content::RegisterGame(engine);
@@ -45,6 +53,7 @@ int RunSim(const SimOptions& options, std::FILE* out) {
         for (int i = 1; i <= options.attempts; ++i) {
             AttemptReport report = runner.PlayAttempt(i);
             won += report.won ? 1 : 0;
+            gaveUp += report.timedOut ? 1 : 0;
             std::fprintf(out, "%s\n", FormatReport(report, options.report).c_str());
             std::fflush(out);
         }
@@ -53,8 +62,10 @@ int RunSim(const SimOptions& options, std::FILE* out) {
     for (const platform::LogLine& line : log.lines())
         if (line.level == platform::LogLevel::Error && !ExpectedError(line)) ++errors;
     if (options.report == ReportFormat::Text)
-        std::fprintf(out, "%d attempts: %d won, %d lost; %d errors logged\n", options.attempts, won,
-                     options.attempts - won, errors);
+        std::fprintf(out, "%d attempts: %d won, %d lost%s; %d errors logged\n", options.attempts,
+                     won, options.attempts - won,
+                     gaveUp > 0 ? fmt::format(" ({} gave up)", gaveUp).c_str() : "", errors);
+    if (gaveUp > 0) return kExitGaveUp;
     return errors > 0 ? 1 : 0;
 }
 

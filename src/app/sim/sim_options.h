@@ -29,9 +29,8 @@ struct SimOptionsResult {
 /// --report text|json, --screenshots DIR.
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& args);
 
-/// The data folder: `fromArgs` if given, else $LOOTWAVE_DATA_DIR, else
-/// $XDG_DATA_HOME/lootwave, else ~/.local/share/lootwave. Created when missing; a failure is
-/// logged and the folder is still returned (preferences then stay in memory).
+/// The data folder: `fromArgs` if given, else platform::Files::DefaultDataFolder() (empty when
+/// there is none; OpenDataFolder then says so).
 std::string ResolveDataFolder(const std::string& fromArgs);
 
 }  // namespace app::sim

@@ -118,10 +118,12 @@ int FrontEnd::Run() {
 }
 
 int RunWindow(const WindowOptions& options, const std::string& dataPath,
-              const std::function<void(platform::Engine&, FrontEnd&)>& boot) {
+              const std::function<void(platform::Engine&, FrontEnd&)>& boot,
+              std::shared_ptr<platform::PrefStore> prefs) {
     platform::EngineConfig config;
     config.headless = false;
     config.dataPath = dataPath;
+    config.prefStore = std::move(prefs);
     config.screenWidth = options.width;
     config.screenHeight = options.height;
     config.seed = static_cast<uint64_t>(SDL_GetPerformanceCounter());

@@ -1,0 +1,27 @@
+#include "app/sim/data_folder.h"
+
+#include "platform/prefs/sqlite_pref_store.h"
+
+namespace app {
+
+DataFolder OpenDataFolder(const std::string& folder) {
+    DataFolder out;
+    platform::DataFolderLock::Result locked = platform::DataFolderLock::Acquire(folder);
+    if (!locked.lock) {
+        out.error = locked.error;
+        return out;
+    }
+    const std::filesystem::path db = std::filesystem::path(folder) / "prefs.db";
+    platform::SqlitePrefStore::OpenResult opened = platform::SqlitePrefStore::TryOpen(db, {});
+    if (!opened.store) {
+        out.error = "the saved progress in " + db.string() + " cannot be opened (" +
+                    (opened.error ? opened.error->reason : std::string("no reason given")) + ")" +
+                    (opened.error && opened.error->fileKept ? "; it is left as it is" : "");
+        return out;
+    }
+    out.lock = std::move(locked.lock);
+    out.prefs = std::move(opened.store);
+    return out;
+}
+
+}  // namespace app
