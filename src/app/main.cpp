@@ -10,7 +10,6 @@
 #include "platform/core.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,21 +27,6 @@ int RunHeadless(const std::vector<std::string>& args) {
 }
 
 #if LOOTWAVE_HAS_WINDOW
-bool NonEmpty(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-}
-
-// A display a window can be seen on: an X or Wayland one, or a video driver named outright
-// that is not one of SDL's invisible ones.
-bool DisplayToShowOn() {
-    if (NonEmpty("DISPLAY") || NonEmpty("WAYLAND_DISPLAY")) return true;
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || !*driver) return false;
-    const std::string d = driver;
-    return d != "offscreen" && d != "dummy" && d != "evdev";
-}
-
 int Play(const std::vector<std::string>& args) {
     app::WindowOptionsResult parsed = app::ParseWindowOptions(args);
     if (!parsed.options) {
@@ -53,9 +37,7 @@ int Play(const std::vector<std::string>& args) {
         return 2;
     }
     const app::WindowOptions& options = *parsed.options;
-    // Without a display SDL falls back to an offscreen window nobody can see; an open-ended
-    // run of it would play to no one until killed. A bounded one (a screenshot) is fine.
-    if (!DisplayToShowOn() && options.maxFrames == 0 && options.screenshotPath.empty()) {
+    if (!app::WindowWouldBeSeen(options)) {
         std::fprintf(stderr,
                      "lootwave play: there is no display to show the window on (DISPLAY and "
                      "WAYLAND_DISPLAY are unset); use 'lootwave sim' to play headless\n");

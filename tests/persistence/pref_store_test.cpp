@@ -7,13 +7,17 @@
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_pref_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <limits>
+#include <optional>
 
 using namespace platform;
 using persistence_test::TempFolder;
@@ -207,6 +211,14 @@ INSTANTIATE_TEST_SUITE_P(
                                          db, std::string(8192, 'G') + "garbage");
                                  }},
                       BrokenFile{"DamagedPages", FillThenDamagePages},
+                      BrokenFile{"NoPrimaryKey",
+                                 [](const std::filesystem::path& db) {
+                                     // The right columns, but a replace would append a row.
+                                     std::string cmd = "sqlite3 '" + db.string() +
+                                                       "' 'CREATE TABLE prefs(key TEXT NOT NULL, "
+                                                       "type INTEGER NOT NULL, value)'";
+                                     ASSERT_EQ(std::system(cmd.c_str()), 0);
+                                 }},
                       BrokenFile{"ForeignSchema",
                                  [](const std::filesystem::path& db) {
                                      // A database of another program that happens to have a "prefs"
@@ -247,6 +259,275 @@ TEST(SqlitePrefStore, AsideNamesNeverOverwriteAnEarlierOne) {
     persistence_test::WriteWhole(first, "x");
     EXPECT_EQ(SqlitePrefStore::AsidePath(db, "20250101-000000").filename(),
               "prefs.db.broken-20250101-000000-2");
+}
+
+TEST(SqlitePrefStore, ASoundDatabaseThatCannotBeOpenedNowIsLeftWhereItIs) {
+    // Only a file that opened and proved broken is moved aside: these are sound, and moving
+    // them would lose the player's progress.
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path& dir)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder in the shared-memory index's place",
+         [](const auto& dir) { std::filesystem::create_directory(dir / "prefs.db-shm"); },
+         "prefs.db-shm is a folder"},
+        {"a link in the journal's place",
+         [](const auto& dir) {
+             std::filesystem::create_symlink(dir / "elsewhere", dir / "prefs.db-wal");
+         },
+         "prefs.db-wal is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const auto db = dir / "prefs.db";
+        {
+            auto s = SqlitePrefStore::Open(db);
+            s->SetInt("GameLevel", 4);
+        }
+        const std::string before = persistence_test::ReadWhole(db);
+        c.spoil(dir.path());
+        Log::Capture log;
+        SqlitePrefStore::OpenResult r = SqlitePrefStore::TryOpen(db, {});
+        EXPECT_FALSE(r.store) << c.what;
+        ASSERT_TRUE(r.error) << c.what;
+        EXPECT_TRUE(r.error->fileKept);
+        EXPECT_NE(r.error->reason.find(c.reason), std::string::npos) << r.error->reason;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.what;
+        EXPECT_EQ(persistence_test::ReadWhole(db), before) << c.what;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_FALSE(e.path().filename().string().starts_with("prefs.db.broken-")) << c.what;
+    }
+}
+
+TEST(SqlitePrefStore, ADatabaseThisUserMayNotWriteIsLeftWhereItIs) {
+    TempFolder dir;
+    const auto db = dir / "prefs.db";
+    {
+        auto s = SqlitePrefStore::Open(db);
+        s->SetInt("GameLevel", 4);
+    }
+    // Anyone may rename in the folder; only the owner may write the database.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(db, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+    const std::string before = persistence_test::ReadWhole(db);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        Log::SetQuiet(true);
+        SqlitePrefStore::OpenResult r = SqlitePrefStore::TryOpen(db, {});
+        _exit(!r.store && r.error && r.error->fileKept ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot act as another user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "no store, the file kept";
+    EXPECT_EQ(persistence_test::ReadWhole(db), before);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("prefs.db.broken-"));
+}
+
+TEST(SqlitePrefStore, ALinkInTheDatabasesPlaceIsNotFollowed) {
+    TempFolder dir;
+    const auto other = dir / "other.db";
+    ASSERT_EQ(std::system(("sqlite3 '" + other.string() + "' 'CREATE TABLE mine(a)'").c_str()), 0);
+    const std::string before = persistence_test::ReadWhole(other);
+    std::filesystem::create_symlink(other, dir / "prefs.db");
+    Log::Capture log;
+    SqlitePrefStore::OpenResult r = SqlitePrefStore::TryOpen(dir / "prefs.db", {});
+    EXPECT_FALSE(r.store);
+    ASSERT_TRUE(r.error);
+    EXPECT_NE(r.error->reason.find("symbolic link"), std::string::npos) << r.error->reason;
+    EXPECT_EQ(persistence_test::ReadWhole(other), before) << "no table, no WAL in the target";
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "prefs.db"));
+}
+
+TEST(SqlitePrefStore, TooFewFileDescriptorsRefuseTheOpenWithoutTouchingTheFile) {
+    TempFolder dir;
+    const auto db = dir / "prefs.db";
+    {
+        auto s = SqlitePrefStore::Open(db);
+        s->SetInt("GameLevel", 4);
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Room for the database file, none for its journal.
+        int fd = ::open("/dev/null", O_RDONLY);
+        rlimit limit{static_cast<rlim_t>(fd + 1), static_cast<rlim_t>(fd + 1)};
+        ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        Log::SetQuiet(true);
+        SqlitePrefStore::OpenResult r = SqlitePrefStore::TryOpen(db, {});
+        _exit(!r.store && r.error && r.error->fileKept ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "no store, the file kept";
+    auto s = SqlitePrefStore::Open(db);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetInt("GameLevel", 1), 4);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("prefs.db.broken-"));
+}
+
+// ---- commits ----
+
+/// The committed state of a database as another process would find it after this one ended:
+/// a fresh connection (which first completes what a landed commit left unfinished).
+struct Landed {
+    int32_t a = 0, b = 0;
+    std::optional<std::string> file;
+};
+
+Landed Reopen(const std::filesystem::path& dir) {
+    Landed out;
+    auto s = SqlitePrefStore::Open(dir / "prefs.db");
+    if (!s) return out;
+    out.a = s->GetInt("a", 0);
+    out.b = s->GetInt("b", 0);
+    if (std::filesystem::exists(dir / "data.json"))
+        out.file = persistence_test::ReadWhole(dir / "data.json");
+    return out;
+}
+
+TEST(SqlitePrefStore, ATransactionLandsAtItsOutermostEndAndNotBefore) {
+    TempFolder dir;
+    auto s = SqlitePrefStore::Open(dir / "prefs.db");
+    s->Begin();
+    s->SetInt("a", 1);
+    s->Begin();
+    s->SetInt("b", 2);
+    EXPECT_TRUE(s->End());
+    EXPECT_EQ(s->GetInt("b", 0), 2) << "reads see the transaction's own values";
+    {
+        auto other = SqlitePrefStore::Open(dir / "prefs.db");
+        EXPECT_FALSE(other->HasKey("a"));
+        EXPECT_FALSE(other->HasKey("b"));
+    }
+    EXPECT_TRUE(s->End());
+    Landed landed = Reopen(dir.path());
+    EXPECT_EQ(landed.a, 1);
+    EXPECT_EQ(landed.b, 2);
+}
+
+TEST(SqlitePrefStore, AFailedCommitKeepsTheLastGoodStateAndTheNextOneCarriesItsValues) {
+    TempFolder dir;
+    Log::Capture log;
+    auto s = SqlitePrefStore::Open(dir / "prefs.db");
+    s->SetInt("a", 1);
+    bool full = true;
+    s->SetFaultHook([&](CommitStep step) { return full && step == CommitStep::StoreValues; });
+    s->SetInt("a", 2);
+    s->SetInt("b", 3);
+    s->StageFile(dir / "data.json", "late");
+    EXPECT_EQ(s->GetInt("a", 0), 2) << "the process plays on with its values";
+    ASSERT_TRUE(s->saveProblem());
+    EXPECT_TRUE(s->saveProblem()->diskFull);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one line for the whole episode";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "saving failed"));
+    Landed during = Reopen(dir.path());
+    EXPECT_EQ(during.a, 1);
+    EXPECT_EQ(during.b, 0);
+    EXPECT_FALSE(during.file);
+
+    full = false;
+    s->SetInt("c", 4);  // any commit once writing works again
+    EXPECT_FALSE(s->saveProblem());
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "saving works again"));
+    Landed after = Reopen(dir.path());
+    EXPECT_EQ(after.a, 2);
+    EXPECT_EQ(after.b, 3);
+    EXPECT_EQ(after.file, "late");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// A commit of two values and a file, made by a child process that is killed at one of its
+// steps (or runs it to the end): what lands is the state before or the state after, whole.
+TEST(SqlitePrefStore, AKillAtAnyStepOfACommitLeavesTheStateBeforeOrAfterIt) {
+    struct Case {
+        const char* what;
+        std::optional<CommitStep> killAt;
+        bool lands;
+    };
+    const Case cases[] = {
+        {"killed writing the file", CommitStep::WriteFile, false},
+        {"killed before the values commit", CommitStep::StoreValues, false},
+        {"killed before the file moves in", CommitStep::PublishFile, true},
+        {"not killed", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        {
+            auto s = SqlitePrefStore::Open(dir / "prefs.db");
+            s->Begin();
+            s->SetInt("a", 1);
+            s->SetInt("b", 1);
+            s->StageFile(dir / "data.json", "state 1");
+            s->End();
+        }
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Log::SetQuiet(true);
+            auto s = SqlitePrefStore::Open(dir / "prefs.db");
+            if (!s) _exit(3);
+            s->SetFaultHook([&](CommitStep step) {
+                if (c.killAt && step == *c.killAt) raise(SIGKILL);
+                return false;
+            });
+            s->Begin();
+            s->SetInt("a", 2);
+            s->SetInt("b", 2);
+            s->StageFile(dir / "data.json", "state 2");
+            s->End();
+            raise(SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.what;
+        Log::Capture log;
+        Landed landed = Reopen(dir.path());
+        const int want = c.lands ? 2 : 1;
+        EXPECT_EQ(landed.a, want) << c.what;
+        EXPECT_EQ(landed.b, want) << c.what;
+        EXPECT_EQ(landed.file, "state " + std::to_string(want)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data.json.next")) << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << c.what;
+    }
+}
+
+TEST(SqlitePrefStore, ANewContentNeverOverwritesALandedOneThatIsNotInPlaceYet) {
+    // The first commit lands but its file cannot move in; the second fails before its
+    // commit. A crash then must find the first commit's content, not the second's.
+    TempFolder dir;
+    {
+        Log::Capture log;
+        auto s = SqlitePrefStore::Open(dir / "prefs.db");
+        CommitStep failing = CommitStep::PublishFile;
+        s->SetFaultHook([&](CommitStep step) { return step == failing; });
+        s->Begin();
+        s->SetInt("a", 1);
+        s->StageFile(dir / "data.json", "first");
+        s->End();
+        failing = CommitStep::StoreValues;
+        s->Begin();
+        s->SetInt("a", 2);
+        s->StageFile(dir / "data.json", "second");
+        s->End();
+        EXPECT_EQ(persistence_test::ReadWhole(dir / "data.json"), "first")
+            << "the landed content went in place before the new one was written";
+        s->SetFaultHook([](CommitStep) { return true; });  // and the process ends
+    }
+    Landed landed = Reopen(dir.path());
+    EXPECT_EQ(landed.a, 1);
+    EXPECT_EQ(landed.file, "first");
 }
 
 // ---- the engine's store and the facade ----

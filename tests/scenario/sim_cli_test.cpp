@@ -1,6 +1,8 @@
 // `lootwave sim`: its options, its data folder and its report lines.
+#include "app/sim/data_folder.h"
 #include "app/sim/sim_main.h"
 #include "app/sim/sim_options.h"
+#include "platform/files/data_folder_lock.h"
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +38,7 @@ TEST(SimOptions, ParsesEveryOptionAndRefusesBadInput) {
     const std::vector<std::vector<std::string>> bad = {
         {"--attempts"},   {"--attempts", "0"}, {"--attempts", "three"},
         {"--seed", "-1"}, {"--report", "xml"}, {"--data-dir"},
-        {"--fast"}};
+        {"--fast"},       {"--give-up", "0"}};
     for (const auto& args : bad) {
         auto r = ParseSimOptions(args);
         EXPECT_FALSE(r.options) << args.front();
@@ -95,6 +97,67 @@ TEST(SimDataFolder, ArgumentThenVariableThenXdgThenHome) {
     }
     std::error_code ec;
     fs::remove_all(base, ec);
+}
+
+std::string RunToText(const app::sim::SimOptions& options, int& code) {
+    std::FILE* out = std::tmpfile();
+    code = app::sim::RunSim(options, out);
+    std::rewind(out);
+    std::string text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    std::fclose(out);
+    return text;
+}
+
+TEST(SimDataFolder, AFolderTheGameCannotSaveInRefusesTheStart) {
+    namespace fs = std::filesystem;
+    const fs::path base =
+        fs::temp_directory_path() / ("lootwave-sim-refused-" + std::to_string(::getpid()));
+    fs::create_directories(base / "held");
+    fs::create_directories(base / "unopenable" / "prefs.db-shm");
+    { std::ofstream(base / "a-file") << "x"; }
+    auto holder = platform::DataFolderLock::Acquire(base / "held");
+    ASSERT_TRUE(holder.lock);
+    struct Case {
+        fs::path folder;
+        const char* says;
+    };
+    const Case cases[] = {
+        {base / "a-file", "it is a file, not a folder"},
+        {base / "held", "is in use by another LootWave"},
+        {base / "unopenable", "prefs.db-shm is a folder"},
+    };
+    for (const Case& c : cases) {
+        app::sim::SimOptions options;
+        options.dataDir = c.folder.string();
+        int code = 0;
+        const std::string text = RunToText(options, code);
+        EXPECT_EQ(code, app::kExitRefused) << c.folder;
+        EXPECT_TRUE(text.empty()) << "no attempt is played: " << text;
+        const std::string why = app::OpenDataFolder(c.folder.string()).error;
+        EXPECT_NE(why.find(c.folder.string()), std::string::npos) << why;
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        EXPECT_FALSE(fs::exists(c.folder / "gamedata.json")) << c.folder;
+    }
+    holder.lock.reset();
+    std::error_code ec;
+    fs::remove_all(base, ec);
+}
+
+TEST(SimRun, AnAttemptGivenUpEndsTheRunWithItsOwnExitCode) {
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("lootwave-sim-give-up-" + std::to_string(::getpid()));
+    app::sim::SimOptions options;
+    options.dataDir = folder.string();
+    options.giveUpSeconds = 3;  // well before any result
+    int code = 0;
+    const std::string text = RunToText(options, code);
+    EXPECT_EQ(code, app::sim::kExitGaveUp);
+    EXPECT_NE(text.find("1 attempts: 0 won, 1 lost (1 gave up)"), std::string::npos) << text;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 TEST(SimRun, TwoAttemptsGiveTwoJsonLinesAndFillTheDataFolder) {

@@ -2,7 +2,17 @@
 
 #include "platform/prefs/sqlite_pref_store.h"
 
+#include <sys/statvfs.h>
+
 namespace app {
+
+namespace {
+// SQLite reports a disk with no room for its journal as an I/O error; say what it is.
+bool NoSpaceLeft(const std::string& folder) {
+    struct statvfs fs {};
+    return ::statvfs(folder.c_str(), &fs) == 0 && fs.f_bavail == 0;
+}
+}  // namespace
 
 DataFolder OpenDataFolder(const std::string& folder) {
     DataFolder out;
@@ -17,6 +27,7 @@ DataFolder OpenDataFolder(const std::string& folder) {
         out.error = "the saved progress in " + db.string() + " cannot be opened (" +
                     (opened.error ? opened.error->reason : std::string("no reason given")) + ")" +
                     (opened.error && opened.error->fileKept ? "; it is left as it is" : "");
+        if (NoSpaceLeft(folder)) out.error += ". The disk is full: free some space and start again";
         return out;
     }
     out.lock = std::move(locked.lock);

@@ -40,7 +40,9 @@ int RunSim(const SimOptions& options, std::FILE* out) {
     {
         platform::Engine engine(config);
         content::RegisterGame(engine);
-        HeadlessRunner runner(engine, {});
+        HeadlessRunner::Options runnerOptions;
+        runnerOptions.attemptTimeout = options.giveUpSeconds;
+        HeadlessRunner runner(engine, runnerOptions);
         std::unique_ptr<ScreenshotObserver> screenshots;
         if (!options.screenshotDir.empty()) {
             screenshots = ScreenshotObserver::Open(engine, options.screenshotDir);
@@ -79,7 +81,7 @@ int RunHeadless(const std::vector<std::string>& args) {
         std::fprintf(stderr, "lootwave: unknown command '%s'\n", args[0].c_str());
         std::fprintf(stderr,
                      "usage: lootwave [play ...] | lootwave sim [--attempts N] [--seed S] "
-                     "[--data-dir D] [--report text|json] [--screenshots DIR]\n");
+                     "[--data-dir D] [--report text|json] [--screenshots DIR] [--give-up S]\n");
         return 2;
     }
     SimOptionsResult parsed = ParseSimOptions(rest);

@@ -45,6 +45,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
                 o.report = ReportFormat::Json;
             else
                 return {std::nullopt, "--report is text or json, not '" + v + "'"};
+        } else if (a == "--give-up") {
+            if (!value(v) || !ParseNumber(v, o.giveUpSeconds) || !(o.giveUpSeconds > 0))
+                return {std::nullopt, "--give-up needs a number of seconds above 0"};
         } else if (a == "--screenshots") {
             if (!value(o.screenshotDir) || o.screenshotDir.empty())
                 return {std::nullopt, "--screenshots needs a folder"};

@@ -15,6 +15,8 @@ struct SimOptions {
     /// Empty: the default data folder.
     std::string dataDir;
     ReportFormat report = ReportFormat::Text;
+    /// Game seconds after which an attempt without a result is given up.
+    float giveUpSeconds = 600;
     /// Where PNG screenshots of the run go, one per moment at its first occurrence (window
     /// builds only); empty for none.
     std::string screenshotDir;
@@ -26,7 +28,7 @@ struct SimOptionsResult {
 };
 
 /// Parses the arguments after "sim": --attempts N, --seed S, --data-dir D,
-/// --report text|json, --screenshots DIR.
+/// --report text|json, --screenshots DIR, --give-up SECONDS.
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& args);
 
 /// The data folder: `fromArgs` if given, else platform::Files::DefaultDataFolder() (empty when

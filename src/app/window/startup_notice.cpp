@@ -46,7 +46,12 @@ void Paint(const GameWindow& window, const std::string& text) {
 
 }  // namespace
 
-int ShowStartupNotice(const WindowOptions& options, const std::string& text, int exitCode) {
+int ShowStartupNotice(const WindowOptions& options, const std::string& reason, int exitCode) {
+    // The reason is worded to follow "lootwave: " on a terminal; here it stands alone.
+    std::string text = reason;
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 32);
+    if (!text.empty() && text.back() != '.') text += '.';
     GameWindow window;
     if (!window.Open(options)) return exitCode;
     FrameClock clock;

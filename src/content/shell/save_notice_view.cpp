@@ -17,14 +17,15 @@ SaveNotice& BuildSaveNotice(Scene& s, Transform& canvas) {
     holder.StretchToParent();
     SaveNotice& notice = holder.sceneObject().AddComponent<SaveNotice>();
 
-    RectTransform& banner = CreateUIRect(s, "Banner", holder, vec2(2300, 360));
-    ui::Place(banner, vec2(0.5f, 1), vec2(0, -620), vec2(2300, 360));
-    Image& card = ui::Card(s, banner, vec2(0), vec2(2300, 360), palette::kUiDark);
+    // Below the top bar (balances, level badge), where it hides nothing the player needs.
+    RectTransform& banner = CreateUIRect(s, "Banner", holder, vec2(2200, 460));
+    ui::Place(banner, vec2(0.5f, 1), vec2(0, -1230), vec2(2200, 460));
+    Image& card = ui::Card(s, banner, vec2(0), vec2(2200, 460), palette::kUiDark);
     card.color.a = 0.94f;
-    Image& edge = ui::Card(s, banner, vec2(0, -165), vec2(2200, 18), palette::kUiRed);
+    Image& edge = ui::Card(s, banner, vec2(0, -212), vec2(2100, 22), palette::kUiRed);
     edge.raycastTarget = false;
     TextLabel& text =
-        ui::Label(s, banner, "Text", "", vec2(0, 10), vec2(2140, 300), 92, palette::kGold);
+        ui::Label(s, banner, "Text", "", vec2(0, 12), vec2(2060, 400), 120, palette::kGold);
     text.alignment = TextAlignment::MiddleCenter;
     text.wordWrap = true;
     notice.banner = &banner.sceneObject();

@@ -2,6 +2,8 @@
 
 #include "platform/time.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -270,13 +272,11 @@ std::string Files::UtcStamp() {
 }
 
 fs::path Files::AsidePath(const fs::path& path, const std::string& stamp) {
-    fs::path base = path;
-    base += ".broken-" + stamp;
+    // Built with fmt: g++ 12 warns falsely (-Wrestrict) on a short string joined to another.
+    const std::string base = fmt::format("{}.broken-{}", path.string(), stamp);
     fs::path candidate = base;
-    for (int n = 2; Exists(candidate) || fs::is_symlink(candidate); ++n) {
-        candidate = base;
-        candidate += "-" + std::to_string(n);
-    }
+    for (int n = 2; Exists(candidate) || fs::is_symlink(candidate); ++n)
+        candidate = fmt::format("{}-{}", base, n);
     return candidate;
 }
 

@@ -144,6 +144,10 @@ std::optional<SqlitePrefStore::Failure> SqlitePrefStore::Connect(
     auto store = std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(path, db));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // SQLite falls back to reading a file it may not write; a store that cannot save is no
+    // store for the game.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return Failure{SQLITE_READONLY, "the database is read-only for this user"};
 
     auto error = [&](std::string_view what) {
         return Failure{sqlite3_extended_errcode(db), std::string(what) + ": " + sqlite3_errmsg(db)};
@@ -176,6 +180,16 @@ std::optional<SqlitePrefStore::Failure> SqlitePrefStore::Connect(
         if (text.size() > 1) report += " (and more)";
         return Failure{SQLITE_CORRUPT, "integrity check: " + report};
     }
+    // The shape, not only the names: without its primary key a replace appends a row and a
+    // read finds the oldest one. Checked before anything is written, so that a file moved
+    // aside stays as it was found.
+    text.clear();
+    if (auto f = rows("SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('prefs')",
+                      text, 8))
+        return f;
+    const std::vector<std::string> shape = {"key|TEXT|1|1", "type|INTEGER|1|0", "value||0|0"};
+    if (!text.empty() && text != shape)
+        return Failure{SQLITE_CORRUPT, "the prefs table has another shape than this game's"};
     text.clear();
     if (auto f = rows("PRAGMA journal_mode=WAL", text, 1)) return f;
     // A file system without shared memory keeps the rollback journal: slower, still safe.
@@ -186,15 +200,6 @@ std::optional<SqlitePrefStore::Failure> SqlitePrefStore::Connect(
         options.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     if (sqlite3_exec(db, sync, nullptr, nullptr, nullptr) != SQLITE_OK) return error(sync);
     if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return error("schema");
-    // The shape, not only the names: without its primary key a replace appends a row and a
-    // read finds the oldest one.
-    text.clear();
-    if (auto f = rows("SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('prefs')",
-                      text, 8))
-        return f;
-    const std::vector<std::string> shape = {"key|TEXT|1|1", "type|INTEGER|1|0", "value||0|0"};
-    if (text != shape)
-        return Failure{SQLITE_CORRUPT, "the prefs table has another shape than this game's"};
     if (sqlite3_exec(db, kStagedSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
         return error("staged files schema");
     if (sqlite3_prepare_v3(db, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &store->select_, nullptr) !=
