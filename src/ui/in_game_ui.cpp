@@ -49,7 +49,13 @@ void InGameUI::Start() {
     SetTimeScale(1);
 
     const int lastPlayed = SaveLoadManager::GetLastPlayedLevel();
-    if (lastPlayed != SceneManager::GetActiveScene().buildIndex())
+    // A stored scene past the last level scene is none the game has: stay on this one.
+    if (levelCountOfGame > 0 && lastPlayed > levelCountOfGame)
+        Log::Warning(
+            "InGameUI: the last played scene {} is past the last level scene {}; "
+            "staying on this one",
+            lastPlayed, levelCountOfGame);
+    else if (lastPlayed != SceneManager::GetActiveScene().buildIndex())
         SceneManager::LoadScene(lastPlayed);
 
     if (levelText) levelText->text = std::to_string(SaveLoadManager::GetFakeLevel());

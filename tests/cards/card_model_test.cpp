@@ -103,6 +103,12 @@ TEST_F(CardModel, LoadTakesLevelAndCopiesAndNoUnitResetsBoth) {
     card->Load(std::nullopt);
     EXPECT_EQ(card->Level(), 0);
     EXPECT_EQ(card->CardCount(), 0);
+
+    platform::Log::Capture log;
+    card->Load(Card::SaveUnit(0, -4, -1));  // numbers no collection can have
+    EXPECT_EQ(card->CardCount(), 0);
+    EXPECT_EQ(card->Level(), 0);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning), 2);
 }
 
 TEST_F(CardModel, CopiesShareTheValueArraysAndStartUnequippedAndEqualityIsById) {

@@ -1,7 +1,5 @@
 #include "platform/files/files.h"
 
-#include "platform/time.h"
-
 #include <fmt/format.h>
 
 #include <fcntl.h>
@@ -85,10 +83,6 @@ int FsyncRetry(int fd) {
 }
 
 }  // namespace
-
-fs::path Files::DataFolder() {
-    return fs::path(Application::persistentDataPath());
-}
 
 fs::path Files::DefaultDataFolder() {
     if (const char* d = std::getenv("LOOTWAVE_DATA_DIR"); d && *d) return fs::path(d);

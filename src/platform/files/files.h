@@ -37,8 +37,6 @@ class Files {
 public:
     using Path = std::filesystem::path;
 
-    /// The persistent data folder (Application::persistentDataPath()); empty when unset.
-    static Path DataFolder();
     /// The folder a player's data goes to by default: $LOOTWAVE_DATA_DIR, else
     /// $XDG_DATA_HOME/lootwave, else $HOME/.local/share/lootwave, else the same under the
     /// home folder of the user's account; empty when none can be found (never a folder
