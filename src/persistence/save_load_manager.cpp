@@ -30,17 +30,17 @@ int Incremented(int value, int top = std::numeric_limits<int>::max()) {
     return value >= top ? top : value + 1;
 }
 
-// A stored number the game uses: outside its range it reads as the absent value.
-int Ranged(const std::string& key, int absent, StoredRange<int32_t> range) {
-    const int value = Prefs::GetInt(key, absent);
-    if (range.Contains(value)) return value;
-    Log::Warning("SaveLoadManager: \"{}\" holds a number outside {}; reading {}", key, range.Text(),
-                 absent);
-    return absent;
+int32_t Stored(const std::string& key, int32_t absent) {
+    return Prefs::GetInt(key, absent);
+}
+float Stored(const std::string& key, float absent) {
+    return Prefs::GetFloat(key, absent);
 }
 
-float Ranged(const std::string& key, float absent, StoredRange<float> range) {
-    const float value = Prefs::GetFloat(key, absent);
+// A stored number the game uses: outside its range it reads as the absent value.
+template <class T>
+T Ranged(const std::string& key, T absent, StoredRange<T> range) {
+    const T value = Stored(key, absent);
     if (range.Contains(value)) return value;
     Log::Warning("SaveLoadManager: \"{}\" holds a number outside {}; reading {}", key, range.Text(),
                  absent);

@@ -261,6 +261,18 @@ TEST(SqlitePrefStore, AsideNamesNeverOverwriteAnEarlierOne) {
               "prefs.db.broken-20250101-000000-2");
 }
 
+/// A sound database at `db` that holds "GameLevel" 4; its bytes, to compare with later.
+std::string SoundDatabase(const std::filesystem::path& db) {
+    SqlitePrefStore::Open(db)->SetInt("GameLevel", 4);
+    return persistence_test::ReadWhole(db);
+}
+
+/// No file beside `db` was moved aside as broken.
+void ExpectNothingMovedAside(const std::filesystem::path& db, const std::string& what = {}) {
+    for (const auto& e : std::filesystem::directory_iterator(db.parent_path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with("prefs.db.broken-")) << what;
+}
+
 TEST(SqlitePrefStore, ASoundDatabaseThatCannotBeOpenedNowIsLeftWhereItIs) {
     // Only a file that opened and proved broken is moved aside: these are sound, and moving
     // them would lose the player's progress.
@@ -282,11 +294,7 @@ TEST(SqlitePrefStore, ASoundDatabaseThatCannotBeOpenedNowIsLeftWhereItIs) {
     for (const Case& c : cases) {
         TempFolder dir;
         const auto db = dir / "prefs.db";
-        {
-            auto s = SqlitePrefStore::Open(db);
-            s->SetInt("GameLevel", 4);
-        }
-        const std::string before = persistence_test::ReadWhole(db);
+        const std::string before = SoundDatabase(db);
         c.spoil(dir.path());
         Log::Capture log;
         SqlitePrefStore::OpenResult r = SqlitePrefStore::TryOpen(db, {});
@@ -296,24 +304,19 @@ TEST(SqlitePrefStore, ASoundDatabaseThatCannotBeOpenedNowIsLeftWhereItIs) {
         EXPECT_NE(r.error->reason.find(c.reason), std::string::npos) << r.error->reason;
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.what;
         EXPECT_EQ(persistence_test::ReadWhole(db), before) << c.what;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            EXPECT_FALSE(e.path().filename().string().starts_with("prefs.db.broken-")) << c.what;
+        ExpectNothingMovedAside(db, c.what);
     }
 }
 
 TEST(SqlitePrefStore, ADatabaseThisUserMayNotWriteIsLeftWhereItIs) {
     TempFolder dir;
     const auto db = dir / "prefs.db";
-    {
-        auto s = SqlitePrefStore::Open(db);
-        s->SetInt("GameLevel", 4);
-    }
+    const std::string before = SoundDatabase(db);
     // Anyone may rename in the folder; only the owner may write the database.
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     std::filesystem::permissions(db, std::filesystem::perms::owner_read |
                                          std::filesystem::perms::group_read |
                                          std::filesystem::perms::others_read);
-    const std::string before = persistence_test::ReadWhole(db);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -328,8 +331,7 @@ TEST(SqlitePrefStore, ADatabaseThisUserMayNotWriteIsLeftWhereItIs) {
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot act as another user here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "no store, the file kept";
     EXPECT_EQ(persistence_test::ReadWhole(db), before);
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_FALSE(e.path().filename().string().starts_with("prefs.db.broken-"));
+    ExpectNothingMovedAside(db);
 }
 
 TEST(SqlitePrefStore, ALinkInTheDatabasesPlaceIsNotFollowed) {
@@ -350,10 +352,7 @@ TEST(SqlitePrefStore, ALinkInTheDatabasesPlaceIsNotFollowed) {
 TEST(SqlitePrefStore, TooFewFileDescriptorsRefuseTheOpenWithoutTouchingTheFile) {
     TempFolder dir;
     const auto db = dir / "prefs.db";
-    {
-        auto s = SqlitePrefStore::Open(db);
-        s->SetInt("GameLevel", 4);
-    }
+    const std::string before = SoundDatabase(db);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -370,11 +369,8 @@ TEST(SqlitePrefStore, TooFewFileDescriptorsRefuseTheOpenWithoutTouchingTheFile) 
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "no store, the file kept";
-    auto s = SqlitePrefStore::Open(db);
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->GetInt("GameLevel", 1), 4);
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_FALSE(e.path().filename().string().starts_with("prefs.db.broken-"));
+    EXPECT_EQ(persistence_test::ReadWhole(db), before);
+    ExpectNothingMovedAside(db);
 }
 
 // ---- commits ----
