@@ -66,12 +66,17 @@ Prefab EnemyPrefab() {
         root.SetTag(tags::kEnemy);
         root.SetLayer(layers::kEnemy);
 
+        // The body only matters while the agent drives the enemy (it is kinematic during the rise
+        // and removed at death), and the agent holds it on the ground: it needs no gravity, and
+        // the capsule stops short of the floor so that a packed wave has no ground contacts to
+        // solve, only the pushes between bodies.
         CapsuleCollider& capsule = root.AddComponent<CapsuleCollider>();
         capsule.radius = 0.45f;
-        capsule.height = 2.f;
-        capsule.center = vec3(0, 0.2f, 0);
+        capsule.height = 1.8f;
+        capsule.center = vec3(0, 0.3f, 0);
         RigidBody& body = root.AddComponent<RigidBody>();
         body.SetMass(50);
+        body.SetUseGravity(false);
         body.freezeRotation = true;
 
         NavAgent& agent = root.AddComponent<NavAgent>();

@@ -23,6 +23,10 @@ void ConfigureCollisionMatrix() {
     Physics::IgnoreLayerCollision(kDead, kPlayer);
     Physics::IgnoreLayerCollision(kDead, kProjectile);
     Physics::IgnoreLayerCollision(kDead, kPickup);
+    // The crowd keeps the living enemies apart (each one's agent owns its place); their bodies
+    // only stop the character and the level, and a packed wave has no pushes among itself to
+    // solve.
+    Physics::IgnoreLayerCollision(kEnemy, kEnemy);
     // Loose things bounce on the level and nothing else.
     for (int other : {kPlayer, kEnemy, kPickup, kProjectile})
         Physics::IgnoreLayerCollision(kPickup, other);

@@ -5,6 +5,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_system.h"
 #include "stats/stats_handler.h"
 
 using namespace platform;
@@ -21,6 +22,8 @@ void PlayerBehaviour::Start() {
 
 void PlayerBehaviour::Update() {
     if (!Input::GetMouseButtonDown(0)) return;
+    // A tap on a widget (a card or stat button drawn over the enemy) is not a tap on the world.
+    if (Engine::current().ui().pressTakenByUI()) return;
     if (!cam) {
         Log::Error("PlayerBehaviour '{}': no camera to tap through", name());
         return;

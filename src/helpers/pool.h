@@ -4,8 +4,10 @@
 // (an image, a rigid body) or SceneObject itself.
 //
 // Time mode: with workAccordingToTime an object that was handed out counts as free again once
-// strictly more than busyDuration seconds of scaled game time have passed since, so callers of
-// a timed pool never give objects back. A paused game (time scale 0) frees nothing.
+// strictly more than busyDuration seconds have passed since, so callers of a timed pool never
+// give objects back. The seconds are scaled game time (a paused game frees nothing), or real
+// time with unscaledTime set: a pool whose objects serve real-time work (flights that go on
+// at any game speed) must count on that clock, or a fast game frees them mid-flight.
 //
 // The pool never activates, deactivates, places or parents its objects: callers do.
 //
@@ -52,6 +54,7 @@ public:
     Pool(Pool&& other) noexcept
         : workAccordingToTime(other.workAccordingToTime),
           busyDuration(other.busyDuration),
+          unscaledTime(other.unscaledTime),
           _list(std::move(other._list)),
           _template(std::move(other._template)) {
         other._list.clear();
@@ -62,6 +65,7 @@ public:
             Dispose();
             workAccordingToTime = other.workAccordingToTime;
             busyDuration = other.busyDuration;
+            unscaledTime = other.unscaledTime;
             _list = std::move(other._list);
             _template = std::move(other._template);
             other._list.clear();
@@ -88,19 +92,26 @@ public:
     size_t count() const { return _list.size(); }
 
     bool workAccordingToTime = false;
-    /// Seconds of scaled time an object stays busy in time mode.
+    /// Seconds an object stays busy in time mode.
     float busyDuration = 0;
+    /// Busy time counted on the unscaled clock instead of scaled game time.
+    bool unscaledTime = false;
 
 private:
     /// Entries are replaced whole, never edited in place.
     struct PoolItem {
         platform::Ref<T> value;
         bool isInUse;
-        /// Scaled game time when the entry was created, handed out or released.
+        /// The pool's clock when the entry was created, handed out or released.
         float lastUseTime;
-        PoolItem(platform::Ref<T> poolItem, bool isInUse)
-            : value(poolItem), isInUse(isInUse), lastUseTime(platform::Time::time()) {}
+        PoolItem(platform::Ref<T> poolItem, bool isInUse, float now)
+            : value(poolItem), isInUse(isInUse), lastUseTime(now) {}
     };
+
+    /// The clock busy time is counted on.
+    float Now() const {
+        return unscaledTime ? platform::Time::unscaledTime() : platform::Time::time();
+    }
 
     static bool IsEmptyReference(const platform::Ref<T>& r) {
         const T* v = r.get();
@@ -135,13 +146,13 @@ T* Pool<T>::GetAvailableObject() {
                 static_cast<IPooledObject<T>*>(v)->CheckAvailable(*this);
     }
 
-    const float now = platform::Time::time();
+    const float now = Now();
     for (size_t i = 0; i < _list.size(); ++i) {
         const PoolItem& item = _list[i];
         if (IsEmptyReference(item.value)) continue;  // emptied by a CheckAvailable just now
         const bool expired = workAccordingToTime && now - item.lastUseTime > busyDuration;
         if (!item.isInUse || expired) {
-            _list[i] = PoolItem(item.value, true);
+            _list[i] = PoolItem(item.value, true, now);
             return _list[i].value.get();
         }
     }
@@ -159,7 +170,7 @@ T* Pool<T>::GetAvailableObject() {
             copy->scene().Destroy(*copy);
         }
     }
-    _list.emplace_back(platform::Ref<T>(value), true);
+    _list.emplace_back(platform::Ref<T>(value), true, now);
     return value;
 }
 
@@ -171,7 +182,7 @@ void Pool<T>::SetObjectAvailable(const T* obj) {
     }
     for (PoolItem& item : _list) {
         if (item.value.get() == obj) {
-            item = PoolItem(item.value, false);
+            item = PoolItem(item.value, false, Now());
             return;
         }
     }

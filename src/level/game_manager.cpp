@@ -118,10 +118,13 @@ void GameManager::Update() {
     DisplayTime(lootTime);
 
     // The win check comes before the countdown: the earliest win is the frame after the spawn.
-    if (levelStarted && enemyList.empty() && !levelCompleted) {
+    // Only a living character wins: a wave emptied after its death (a bullet still in flight)
+    // leaves the attempt lost.
+    CharController* character = CharController::charController.get();
+    const bool characterAlive = character && !character->isDead;
+    if (levelStarted && enemyList.empty() && !levelCompleted && characterAlive && waveFormed_) {
         levelCompleted = true;
-        CharController* character = CharController::charController.get();
-        if (character && character->inGameUI)
+        if (character->inGameUI)
             character->inGameUI->CallLevelComplete();
         else
             Log::Error("GameManager: level won but there is no level UI to hand it to");
@@ -209,12 +212,19 @@ Sequence GameManager::LootPhaseDone() {
 }
 
 void GameManager::LevelDone() {
+    // The steps are undone once per level: a second press of the control that runs this
+    // (retry pressed again during the reload) would lower the damage below what was bought.
+    if (levelDoneRun_) {
+        Log::Info("GameManager: the level's temporary steps are already undone");
+        return;
+    }
     EvolveManager* evolve = EvolveManager::instance.get();
     CharController* character = CharController::charController.get();
     if (!evolve || !character) {
         Log::Error("GameManager: LevelDone needs the evolve manager and the character");
         return;
     }
+    levelDoneRun_ = true;
     if (evolve->evolveSlider) {
         evolve->evolveSlider->SetMaxValue(maxSliderValue);
         evolve->evolveSlider->SetMinValue(minSliderValue);
@@ -333,7 +343,21 @@ void GameManager::SpawnEnemys() {
         const vec3 position(centre.x + offset.x * 20 * 0.5f, -1.5f,
                             centre.z + offset.y * 20 * 0.5f);
         SceneObject* enemy = InstantiateKeepingRotation(enemyTemplate, position);
-        if (!enemy) return;
+        if (!enemy) {
+            if (enemyList.empty()) {
+                // An authoring error: the empty list would read as a win on the next frame.
+                waveFormed_ = false;
+                Log::Error(
+                    "GameManager: the enemy template made no enemy; the wave of {} cannot be "
+                    "formed and the attempt ends unplayed",
+                    enemyCount);
+                if (character && character->inGameUI) character->inGameUI->CallLevelNotPlayed();
+            } else {
+                Log::Error("GameManager: the enemy template failed after {} of {} enemies",
+                           enemyList.size(), enemyCount);
+            }
+            return;
+        }
         if (i == 0) {
             if (character) character->target = &enemy->transform();
             Log::Info("first enemy: {}", enemy->name);

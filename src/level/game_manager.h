@@ -73,7 +73,8 @@ public:
 
     /// Tap to start: starts the loot phase (bound to the tap-to-start control).
     void LevelStart();
-    /// Writes the evolution snapshot back and undoes the level's temporary upgrades.
+    /// Writes the evolution snapshot back and undoes the level's temporary upgrades, once per
+    /// level: later calls do nothing.
     void LevelDone();
 
     // The in-run upgrade steps.
@@ -98,4 +99,8 @@ private:
     void DisplayTime(float timeToDisplay);
     platform::Sequence TapToStartCameraActivate();
     platform::Sequence LootPhaseDone();
+
+    bool levelDoneRun_ = false;
+    /// False once a wave could not be formed at all: such a level is never won.
+    bool waveFormed_ = true;
 };

@@ -66,9 +66,12 @@ void DataPersistanceManager::SaveGame() {
         Log::Info("The level is over: the game-data file already holds the next level's start");
         return;
     }
+    // Before the first load the participants hold their unloaded values (zero costs, times
+    // and damage): writing them would replace the player's file with a broken one.
     if (!gameData) {
-        Log::Warning("SaveGame before any load: saving from a new game's values");
-        NewGame();
+        Log::Warning(
+            "SaveGame before any load: nothing was handed out, the file is left as it was");
+        return;
     }
     for (const Participant& p : dataPersistances)
         if (p.component) p.persistance->SaveData(*gameData);

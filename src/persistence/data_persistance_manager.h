@@ -37,7 +37,7 @@ public:
     /// another component's first frame comes before the manager's.
     void LoadGame();
     /// Collects every participant into the record and writes the file. Before any load it
-    /// starts from a new game's values (with a warning).
+    /// writes nothing (with a warning): the participants hold no loaded values yet.
     void SaveGame();
     /// Replaces the record with a new game's values; the file is untouched until SaveGame.
     void NewGame();

@@ -143,7 +143,12 @@ void Engine::Step(float unscaledDelta) {
     render_->BeginFrame();
 
     if (scene_) {
-        // widgets see this frame's pointer before any behaviour runs
+        // A widget's handler is game code: every component that was waiting for its first
+        // frame starts before this frame's pointer is routed, so no tap reaches a component
+        // (or one it calls) before its Start. A freshly loaded scene thus starts whole before
+        // a tap on its first frame can press anything.
+        scene_->RunStarts();
+        // widgets see this frame's pointer before any Update runs
         ui_->ProcessPointer(input_);
 
         // 3. physics
@@ -163,7 +168,7 @@ void Engine::Step(float unscaledDelta) {
             }
         }
 
-        // 4.-10.
+        // 4.-10. (the Starts of what the widgets and the physics handlers brought in)
         scene_->RunStarts();
         scene_->RunUpdates();
         sequences_.Resume(g_time.frameCount, g_time.time, g_time.unscaledTime);

@@ -49,10 +49,11 @@ public:
     static Engine& current();
     static Engine* currentOrNull();
 
-    /// One frame, in this order: clocks, UI pointer routing, physics fixed steps with their
-    /// trigger events, Start, Update, sequences, tweens, navigation, animators, particle
-    /// effects and floating numbers, LateUpdate, cameras, then the end of frame (destroy
-    /// queue, a requested scene load).
+    /// One frame, in this order: clocks, Start of what is waiting for its first frame, UI
+    /// pointer routing, physics fixed steps with their trigger events, Start of what those
+    /// brought in, Update, sequences, tweens, navigation, animators, particle effects and
+    /// floating numbers, LateUpdate, cameras, then the end of frame (destroy queue, a
+    /// requested scene load).
     void Step(float unscaledDelta);
 
     /// Loads a scene at once (start-up); during play use SceneManager::LoadScene.

@@ -23,11 +23,13 @@ quat FromToRotation(vec3 from, vec3 to) {
 
 quat Euler(vec3 d) {
     vec3 r = d * kDeg2Rad;
-    quat qx = glm::angleAxis(r.x, vec3(1, 0, 0));
-    quat qy = glm::angleAxis(r.y, vec3(0, 1, 0));
-    quat qz = glm::angleAxis(r.z, vec3(0, 0, 1));
-    // applied Z first, then X, then Y
-    return glm::normalize(qy * qx * qz);
+    // Applied Z first, then X, then Y. An axis without a turn adds an exact identity, so it is
+    // left out: most keyed and authored rotations turn about one or two axes.
+    quat q(1, 0, 0, 0);
+    if (r.y != 0) q = glm::angleAxis(r.y, vec3(0, 1, 0));
+    if (r.x != 0) q = q * glm::angleAxis(r.x, vec3(1, 0, 0));
+    if (r.z != 0) q = q * glm::angleAxis(r.z, vec3(0, 0, 1));
+    return glm::normalize(q);
 }
 
 static float Wrap360(float a) {

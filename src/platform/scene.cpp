@@ -28,6 +28,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent, bool ui) {
     obj.sceneIndex_ = static_cast<int32_t>(objects_.size());
     objects_.push_back(std::move(owned));
     ++liveObjects_;
+    ++createdParts_;
     if (parent) obj.transform().SetParent(parent, false);
     return obj;
 }
@@ -61,6 +62,7 @@ int32_t& Scene::LateUpdateIndex(Behaviour& b) {
 }
 
 void Scene::RegisterComponent(Component& c, Behaviour* b, bool update, bool lateUpdate) {
+    ++createdParts_;
     std::type_index type = typeid(c);
     auto it = bucketOf_.find(type);
     size_t index;

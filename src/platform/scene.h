@@ -39,6 +39,9 @@ public:
     SceneObject* Find(std::string_view nameOrPath);
     std::vector<SceneObject*> GetRootObjects() const;
     size_t objectCount() const { return liveObjects_; }
+    /// Objects and components created in this scene so far (benchmarks tell the frames that
+    /// create from the rest).
+    uint64_t createdCount() const { return createdParts_; }
 
     /// Objects created between BeginBuild and EndBuild are dormant: no lifecycle call runs
     /// until Wake, so builders can set fields first. Builds nest.
@@ -101,6 +104,7 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order; holes until compacted
     size_t liveObjects_ = 0;
+    uint64_t createdParts_ = 0;
     size_t objectHoles_ = 0;
     std::vector<Behaviour*> updates_;
     std::vector<Behaviour*> lateUpdates_;

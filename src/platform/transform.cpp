@@ -10,9 +10,18 @@ namespace platform {
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
+    if (fresh_) return;
     ++version_;
     dirty_ = true;
+    fresh_ = true;
     for (Transform* c : children_) c->MarkDirty();
+}
+
+uint32_t Transform::version() const {
+    // The number read must grow at the next change: this transform and the fresh ones above it
+    // (a fresh parent would stop the next walk before it got here) are fresh no more.
+    for (const Transform* t = this; t && t->fresh_; t = t->parent_) t->fresh_ = false;
+    return version_;
 }
 
 void Transform::UpdateWorld() const {
@@ -26,6 +35,7 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    fresh_ = false;
 }
 
 void Transform::SetLocalPosition(vec3 p) {
@@ -78,8 +88,16 @@ void Transform::SetRotation(quat r) {
 }
 
 void Transform::SetPositionAndRotation(vec3 p, quat r) {
-    SetPosition(p);
-    SetRotation(r);
+    // The same local values as SetPosition followed by SetRotation, with one walk of the subtree.
+    if (parent_) {
+        localPosition_ = parent_->InverseTransformPoint(p);
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * r);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(r);
+    }
+    MarkDirty();
+    OnLocalPositionChanged();
 }
 
 vec3 Transform::lossyScale() const {

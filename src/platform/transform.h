@@ -74,8 +74,9 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     const std::vector<Transform*>& children() const { return children_; }
 
-    /// Grows whenever this transform's world placement may have changed.
-    uint32_t version() const { return version_; }
+    /// Grows whenever this transform's world placement may have changed: a reader that sees
+    /// the same number as before may rely on the placement being the same.
+    uint32_t version() const;
 
 protected:
     /// Called after the local position changed (RectTransform keeps its anchors in step).
@@ -100,6 +101,10 @@ private:
     mutable mat4 world_{1};
     mutable quat worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;
+    // Dirty, with a version that nobody has read since it grew. Every transform below a fresh
+    // one is fresh too, so marking a fresh transform again has nothing to tell anyone and stops
+    // there: a subtree moved several times a frame is walked once.
+    mutable bool fresh_ = false;
     uint32_t version_ = 0;
 };
 

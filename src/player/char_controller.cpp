@@ -41,8 +41,9 @@ void SetSliderObjectActive(const Ref<Slider>& slider, bool active) {
 
 }  // namespace
 
-// The engine runs a physics step before a new object's first frame, so the ragdoll is also
-// switched off as soon as the character is created: its limbs never fight the capsule.
+// A character made during a frame may meet that frame's physics step before its first frame,
+// so the ragdoll is also switched off as soon as it is created: its limbs never fight the
+// capsule.
 void CharController::Awake() {
     charController = this;
     GetRagdollBits();
@@ -175,6 +176,7 @@ void CharController::FindTarget() {
 }
 
 void CharController::MeleeAttack() {
+    if (isDead) return;  // a swing event that comes after the death lands nothing
     Transform* t = target.get();
     if (!t) return;
     if (t->CompareTag("Box")) {

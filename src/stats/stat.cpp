@@ -1,5 +1,6 @@
 #include "stats/stat.h"
 
+#include "helpers/saturating.h"
 #include "persistence/save_load_manager.h"
 #include "platform/log.h"
 
@@ -27,7 +28,7 @@ float Stat::ValueAt(int32_t n) const {
 
 void Stat::GetEffectValues(float& from, float& to) const {
     from = ValueAt(level);
-    to = ValueAt(level + 1);
+    to = ValueAt(Vardo::Helpers::SaturatingAdd(level, 1));
 }
 
 void Stat::Load() {
@@ -39,7 +40,7 @@ void Stat::Load() {
 }
 
 void Stat::Upgrade() {
-    level += 1;
+    level = Vardo::Helpers::SaturatingAdd(level, 1);
     effectMagnitude = ValueAt(level);
     Save();
 }

@@ -2,6 +2,7 @@
 
 #include "economy/currency/currencies_handler.h"
 #include "helpers/number_extensions.h"
+#include "helpers/saturating.h"
 #include "platform/prefs/pref_store.h"
 #include "stats/stat_ui.h"
 
@@ -60,7 +61,7 @@ void StatsHandler::StatUnit::Buy() {
     }
     // The stat's new level and its payment land in one commit.
     PrefsTransaction purchase;
-    level = std::min(level + 1, stat->MaxLevel());
+    level = std::min(Vardo::Helpers::SaturatingAdd(level, 1), stat->MaxLevel());
     statUI->OnPurchasedSucceeded();
     StatsHandler* handler = StatsHandler::GetInstance();
     const CurrencyTypes currency = handler ? handler->BuyCurrencyType() : CurrencyTypes::Coins;
@@ -86,7 +87,8 @@ std::string StatsHandler::StatUnit::Number(float shown) const {
 void StatsHandler::StatUnit::SetText(const Stat& s) {
     if (!statUI) return;
     const float now = offset + UITextMultiplier * s.ValueAt(s.Level());
-    const float next = offset + UITextMultiplier * s.ValueAt(s.Level() + 1);
+    const float next =
+        offset + UITextMultiplier * s.ValueAt(Vardo::Helpers::SaturatingAdd(s.Level(), 1));
     statUI->SetFromToTexts(prefix + Number(now) + suffix, prefix + Number(next) + suffix);
 }
 

@@ -137,6 +137,12 @@ void InGameUI::StartLevel() {
 }
 
 void InGameUI::CallLevelComplete() {
+    // An attempt has one result: the first of completion and failure holds, the other is
+    // dropped (a completion must not raise the level of an attempt already lost).
+    if (levelFinished) {
+        Log::Info("InGameUI: the level already has its result; the completion is dropped");
+        return;
+    }
     StartSequence(*this, LevelComplete());
 }
 
@@ -242,11 +248,20 @@ Sequence InGameUI::CreateMoney() {
 }
 
 void InGameUI::CallLevelFail() {
+    if (levelFinished) {
+        Log::Info("InGameUI: the level already has its result; the failure is dropped");
+        return;
+    }
     StartSequence(*this, LevelFail());
 }
 
-Sequence InGameUI::LevelFail() {
-    SendLevelEvents(2);
+void InGameUI::CallLevelNotPlayed() {
+    if (levelFinished) return;
+    StartSequence(*this, LevelFail(false));
+}
+
+Sequence InGameUI::LevelFail(bool reportFailure) {
+    if (reportFailure) SendLevelEvents(2);
     ShowOneChildAtRandom(sadEmojisHolder.get());
     levelFinished = true;
 

@@ -68,7 +68,10 @@ public:
     platform::Sequence LevelComplete();
     void OpenRewardPanel();
     void CallLevelFail();
-    platform::Sequence LevelFail();
+    /// The fail screen without a failure report: an attempt that could not be played (its
+    /// wave could not be formed) ends with a retry and counts neither as a win nor a loss.
+    void CallLevelNotPlayed();
+    platform::Sequence LevelFail(bool reportFailure = true);
     void LoadNextLevel();
     void RestartLevel();
     static void SendCustomEvent(const std::string& eventName, int parameter);

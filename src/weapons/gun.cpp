@@ -35,6 +35,8 @@ void Gun::Start() {
 
 void Gun::Update() {
     CharController* character = Character();
+    // A gun is the character's hand: once it is dead the gun neither aims, fires nor is thrown.
+    if (character && character->isDead) return;
     const bool hasTarget = character && character->target;
     // The aiming time only runs while there is something to aim at.
     if (lookatCooldown > 0 && hasTarget) {
@@ -54,7 +56,7 @@ void Gun::Update() {
 
 void Gun::Shoot() {
     CharController* character = Character();
-    if (bulletCount < 1 || !character || !character->target) return;
+    if (bulletCount < 1 || !character || character->isDead || !character->target) return;
     if (Distance(transform().position(), character->target->position()) > range) return;
 
     if (CameraShake* shake = CameraShake::camerShake.get()) shake->Shake(0.5f, 0.2f);

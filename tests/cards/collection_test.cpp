@@ -1,6 +1,8 @@
 // Collection start-up, packs and the shop level, and what survives a restart.
 #include "cards_fixture.h"
 
+#include <limits>
+
 #include <filesystem>
 
 namespace cards_test {
@@ -97,6 +99,24 @@ TEST(Collection, TheShopLevelExampleFromCounter45) {
     EXPECT_EQ(copies, 10) << "the picked cards are added on closing";
 }
 
+TEST(Collection, StoredCountersAtTheTopOfTheirRangeStayThereOnAPurchase) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    CardsWorld c(Config(Commons(1)), [] {
+        SaveUnits({{0, kTop, 0}});
+        SaveLoadManager::SetCardCounter(kName + SaveLoadManager::boughtCards, kTop, 0);
+    });
+    CardsHandler& h = c.cards();
+    const int needed = h.GetNeededCardCount();
+    c.Gems(100);
+    h.Purchase(0);
+    EXPECT_EQ(h.boughtCardCounter, kTop) << "held at the top, not wrapped below zero";
+    c.RevealAll();
+    c.ClosePurchase();
+    EXPECT_EQ(c.card(0)->CardCount(), kTop);
+    EXPECT_EQ(h.boughtCardCounter, kTop - needed) << "the shop level was paid from the counter";
+    EXPECT_EQ(h.boughtCardLevel, 1);
+}
+
 TEST(Collection, APurchaseWorthTwoShopLevelsRaisesOnlyOne) {
     CardScreensConfig config = Config(Commons(4));
     config.packAmount2 = 160;  // 50 for level 1 and 100 for level 2
@@ -174,6 +194,24 @@ TEST(Collection, SavedDataBeyondTheCatalogueOrTheSlotsIsIgnoredWithAWarning) {
     for (int j = 1; j < 4; ++j) EXPECT_TRUE(c.slot(j).IsEmpty()) << "slot " << j;
     c.cards().Save();
     EXPECT_EQ(SavedEquipped(), (std::vector<int>{2, -1, -1, -1}));
+}
+
+TEST(Collection, ACardSavedInTwoSlotsComesBackInTheFirstOnly) {
+    CardScreensConfig config = Config(Commons(3));
+    config.slotUnlockLevels = {1, 1, 1};
+    CardsWorld c(config, [] {
+        SaveUnits({{0, 1, 0}, {1, 1, 0}, {2, 0, 0}});
+        SaveEquipped({1, 0, 1});
+    });
+    EXPECT_TRUE(c.world.log().Contains(LogLevel::Warning, "earlier slot holds"));
+    EXPECT_EQ(c.slot(0).CardID(), 1);
+    EXPECT_EQ(c.slot(1).CardID(), 0);
+    EXPECT_TRUE(c.slot(2).IsEmpty());
+    // Unequipping the card empties its one slot and nothing shows it any more.
+    c.cards().UnquipItem(c.card(1));
+    EXPECT_FALSE(c.card(1)->IsEquipped);
+    for (int j : {0, 2}) EXPECT_TRUE(c.slot(j).IsEmpty()) << "slot " << j;
+    EXPECT_EQ(SavedEquipped(), (std::vector<int>{-1, 0, -1}));
 }
 
 TEST(Collection, ACardSavedInASlotLockedOnThisStartStaysUnderItsCover) {

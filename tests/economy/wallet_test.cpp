@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace platform;
 using namespace wallet_test;
 using testing_support::TestWorld;
@@ -190,6 +192,61 @@ TEST_F(Wallet, IconsAndCoinsComeBackFromTheirPools) {
     world.StepSeconds(4.f);
     EXPECT_EQ(world.scene().objectCount(), objects) << "a second burst reuses the first's objects";
     EXPECT_EQ(w.wallet->GetAmount(CurrencyTypes::Coins), 40);
+}
+
+// At the fast game speed the flights still take their real time: a burst that follows another
+// gets pieces of its own and leaves the first burst's coins and icons to finish their flights.
+TEST_F(Wallet, AtThreeTimesTheSpeedABurstNeverTakesPiecesStillInFlight) {
+    Build();
+    Time::SetTimeScale(3);
+    auto inUse = [&](const char* name) {
+        std::set<const SceneObject*> shown;
+        for (Transform* t : world.scene().FindObjectsOfType<Transform>())
+            if (t->name() == name && t->sceneObject().activeSelf()) shown.insert(&t->sceneObject());
+        return shown.size();
+    };
+    // Icons: 21 per flat burst, each busy for about 1.3 s of real time.
+    w.wallet->Spawn2DCurrency(100, CurrencyTypes::Gem, vec3(0), true, false);
+    world.StepSeconds(0.6f);
+    ASSERT_EQ(inUse("FloatingIcon"), 21u);
+    w.wallet->Spawn2DCurrency(100, CurrencyTypes::Gem, vec3(0), true, false);
+    world.Step();
+    EXPECT_EQ(inUse("FloatingIcon"), 42u) << "the second burst flies icons of its own";
+
+    // Coins: each waits up to 1.6 s of real time before it turns into an icon.
+    w.wallet->Spawn3DCurrency(20, CurrencyTypes::Coins, vec3(0, 1, 0), false);
+    world.StepSeconds(1.05f);
+    ASSERT_EQ(inUse("Coin"), 20u);
+    w.wallet->Spawn3DCurrency(20, CurrencyTypes::Coins, vec3(0, 1, 0), false);
+    world.Step();
+    EXPECT_EQ(inUse("Coin"), 40u) << "the second burst bursts coins of its own";
+
+    world.StepSeconds(3.f);
+    EXPECT_EQ(w.wallet->GetAmount(CurrencyTypes::Gem), 200);
+    EXPECT_EQ(w.wallet->GetAmount(CurrencyTypes::Coins), 40);
+}
+
+// A coin the pool cannot give (here: a currency with no coin template) is credited at once,
+// the last coin's remainder included.
+TEST(WalletWithoutCoins, ACoinThePoolCannotGiveIsCreditedAtOnce) {
+    TestWorld world;
+    Scene& s = world.scene();
+    s.BeginBuild();
+    SceneObject& o = s.CreateObject("Wallet");
+    CurrenciesHandler& wallet = o.AddComponent<CurrenciesHandler>();
+    CurrenciesHandler::Currency diamonds;
+    diamonds.type = CurrencyTypes::Diamond;
+    diamonds.name = "Diamond";
+    wallet.currencies.push_back(std::move(diamonds));
+    s.EndBuild();
+    s.Wake(o);
+    for (int64_t amount : {10, 47}) {
+        const int64_t before = wallet.GetAmount(CurrencyTypes::Diamond);
+        wallet.Spawn3DCurrency(amount, CurrencyTypes::Diamond, vec3(0), false);
+        EXPECT_EQ(wallet.GetAmount(CurrencyTypes::Diamond) - before, amount) << amount;
+    }
+    EXPECT_TRUE(world.log().Contains(LogLevel::Error, "credited at once"));
+    EXPECT_EQ(SaveLoadManager::GetCurrency("Diamond"), 57);
 }
 
 }  // namespace

@@ -97,6 +97,21 @@ TEST_F(PoolTest, APausedGameFreesNothing) {
     EXPECT_EQ(pool.GetAvailableObject(), first);
 }
 
+TEST_F(PoolTest, OnTheUnscaledClockTheGameSpeedDoesNotShortenTheBusyTime) {
+    for (bool unscaled : {false, true}) {
+        Pool<RigidBody> pool(CoinPrefab(), true, 1.5f);
+        pool.unscaledTime = unscaled;
+        Time::SetTimeScale(3);
+        RigidBody* first = pool.GetAvailableObject();
+        world.Step(1, 0.6f);  // 0.6 s of real time, 1.8 s of game time
+        EXPECT_EQ(pool.GetAvailableObject() == first, !unscaled) << "unscaled " << unscaled;
+        world.Step(1, 1.f);
+        if (unscaled) {
+            EXPECT_EQ(pool.GetAvailableObject(), first) << "free after 1.5 s of real time";
+        }
+    }
+}
+
 TEST(PoolTime, TheFirstQualifyingEntryInCreationOrderIsChosen) {
     // entries: A handed out at 0, B handed out at 0 and given back at once
     struct Case {

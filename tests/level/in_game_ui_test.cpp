@@ -273,6 +273,29 @@ TEST_F(LevelUI, FailureShowsTheFailPanelAndKeepsTheLevelNumbers) {
     EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 1);
 }
 
+TEST_F(LevelUI, AnAttemptHasOneResultTheFirstOneHolds) {
+    for (bool failFirst : {true, false}) {
+        SCOPED_TRACE(failFirst ? "failed, then completed" : "completed, then failed");
+        TestWorld w;
+        LevelRig r;
+        LoadRig(w, r);
+        w.Step();
+        if (failFirst) {
+            r.inGameUI->CallLevelFail();
+            r.inGameUI->CallLevelComplete();
+        } else {
+            r.inGameUI->CallLevelComplete();
+            r.inGameUI->CallLevelFail();
+        }
+        StepGameSeconds(w, 3.5f);
+        EXPECT_EQ(Reports(AnalyticsEventKind::LevelFailed).size(), failFirst ? 1u : 0u);
+        EXPECT_EQ(Reports(AnalyticsEventKind::LevelCompleted).size(), failFirst ? 0u : 1u);
+        EXPECT_EQ(Prefs::HasKey(PrefKeys::GameLevel), !failFirst) << "raised only for a win";
+        EXPECT_EQ(r.levelFailPanel->activeSelf(), failFirst);
+        EXPECT_EQ(r.levelCompletePanel->activeSelf(), !failFirst);
+    }
+}
+
 TEST_F(LevelUI, ContinueReloadsOnceAndLeavesTheWonLevelsFileAsTheWinWroteIt) {
     rig.options.startCoins = 100;
     Load();

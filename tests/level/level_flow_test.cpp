@@ -264,6 +264,50 @@ TEST_F(LevelFlow, TheWaveCounterFollowsTheListAndTheLastDeathWins) {
     EXPECT_EQ(rig.enemyText->text, "0/3");
 }
 
+// Only a living character wins, and a wave that could not be formed wins nothing: each case
+// ends with the fail screen and leaves "GameLevel" as it was.
+TEST_F(LevelFlow, AnEmptyWaveIsNoWinAfterTheCharactersDeathOrWhenItCouldNotBeFormed) {
+    struct Case {
+        const char* name;
+        bool killTheCharacter;
+        bool emptyTemplate;
+        bool failureReported;
+    };
+    for (const Case& c : {Case{"the last enemy dies after the character", true, false, true},
+                          Case{"the template makes no enemy", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        LevelRig r;
+        r.options.enemyCountByLevel = {3};
+        LoadRig(w, r);
+        w.Step();
+        if (c.emptyTemplate) r.game->enemyTemplate = Prefab();
+        r.game->lootTime = 0;
+        r.game->LevelStart();
+        w.Step();
+        ASSERT_TRUE(r.game->levelStarted);
+        if (c.killTheCharacter) {
+            ASSERT_EQ(r.game->enemyList.size(), 3u);
+            r.character->TakeDamage(1000);
+            w.StepSeconds(0.5f);
+            r.game->enemyList.clear();  // a bullet still in flight takes the last ones
+        }
+        w.StepSeconds(2);
+        EXPECT_FALSE(r.game->levelCompleted);
+        int completed = 0, failed = 0;
+        for (const AnalyticsEvent& e : Analytics::recorded()) {
+            completed += e.kind == AnalyticsEventKind::LevelCompleted;
+            failed += e.kind == AnalyticsEventKind::LevelFailed;
+        }
+        EXPECT_EQ(completed, 0);
+        EXPECT_EQ(failed, c.failureReported ? 1 : 0);
+        EXPECT_FALSE(Prefs::HasKey(PrefKeys::GameLevel));
+        EXPECT_TRUE(r.levelFailPanel->activeSelf()) << "the attempt ends with a retry";
+        EXPECT_FALSE(r.levelCompletePanel->activeSelf());
+        EXPECT_EQ(w.log().Contains(LogLevel::Error, "cannot be formed"), c.emptyTemplate);
+    }
+}
+
 TEST_F(LevelFlow, KeyZDeletesTheGameDataFileButKeepsValues) {
     Load();
     rig.game->IncomeIncremental();
@@ -330,6 +374,12 @@ TEST_F(LevelFlow, LevelDoneWritesTheSnapshotBackAndUndoesTemporarySteps) {
     EXPECT_TRUE(rig.weapons[0]->activeSelf());
     EXPECT_FALSE(rig.weapons[1]->activeSelf());
     EXPECT_FLOAT_EQ(rig.evolve->requiredExperience, 3);
+
+    // A second call (retry pressed again during the reload) undoes nothing more.
+    rig.game->LevelDone();
+    EXPECT_FLOAT_EQ(rig.character->meleeDamage, damage0);
+    EXPECT_NEAR(rig.character->attackRate, rate0 - 0.05f, 1e-5f);
+    EXPECT_FLOAT_EQ(rig.evolve->currentExperience, exp0 - 5);
 }
 
 }  // namespace

@@ -337,6 +337,34 @@ TEST_F(NavAgents, TheCrowdHoldsMoreThan128Agents) {
     EXPECT_EQ(moved, 130) << "every agent is served by the path queue within two seconds";
 }
 
+// A wave of forty is steered every other frame; its agents must still move on every frame, at
+// an even pace (no stalls and no catch-up jumps), and arrive as a small crowd does.
+TEST_F(NavAgents, AWaveMovesEveryFrameAtAnEvenPaceAndArrives) {
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 40; ++i) {
+        NavAgent& a = Agent({-18.f + static_cast<float>(i % 10) * 1.5f, 0,
+                             -18.f + static_cast<float>(i / 10) * 1.5f});
+        a.speed = 3;
+        a.acceleration = 100;
+        a.stoppingDistance = 0.5f;
+        agents.push_back(&a);
+    }
+    for (NavAgent* a : agents) ASSERT_TRUE(a->SetDestination({-10, 0, 14}));
+    world.StepSeconds(1);  // the paths are planned and everyone is up to speed
+    NavAgent& lead = *agents[35];
+    const float step = lead.speed * TestWorld::kFrame;
+    for (int f = 0; f < 30; ++f) {
+        const vec3 was = lead.transform().position();
+        world.Step();
+        const float moved = Flat(lead.transform().position(), was);
+        EXPECT_GT(moved, step * 0.5f) << "frame " << f;
+        EXPECT_LT(moved, step * 1.5f) << "frame " << f;
+    }
+    world.StepSeconds(20);
+    for (NavAgent* a : agents)
+        EXPECT_LT(Flat(a->transform().position(), {-10, 0, 14}), 6.f) << "gathered at the goal";
+}
+
 TEST(NavAgentsWithoutNavmesh, StayPutWithAWarning) {
     TestWorld world;  // the empty start scene: no geometry
     world.log().Clear();

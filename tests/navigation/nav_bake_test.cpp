@@ -24,7 +24,9 @@ TEST(NavBake, ArenaBakesOnceAtLoadAndLogsItsTimeAndSize) {
     world.LoadScene(1, "Arena", BuildArenaWithBarrier);
     ASSERT_TRUE(Nav().hasNavMesh());
     EXPECT_GT(Nav().polygonCount(), 0);
-    EXPECT_TRUE(world.log().Contains(LogLevel::Info, "baked in"));
+    // Another test of this process may have baked the same arena already.
+    EXPECT_TRUE(world.log().Contains(LogLevel::Info, "baked in") ||
+                world.log().Contains(LogLevel::Info, "reuses the bake"));
     EXPECT_TRUE(world.log().Contains(LogLevel::Info, "from 6 boxes"));
 
     // The walls and the barrier carve the ground by the agent radius (0.45 m).
@@ -35,6 +37,41 @@ TEST(NavBake, ArenaBakesOnceAtLoadAndLogsItsTimeAndSize) {
     EXPECT_FALSE(Walkable(1.3f, 0)) << "within the agent radius of the barrier";
     EXPECT_TRUE(Walkable(1.7f, 0));
     EXPECT_TRUE(Walkable(0, 8.7f)) << "around the barrier's end";
+}
+
+// A retry or the next level loads the same geometry again: the bake is made once per process,
+// and any change of the static boxes or of the settings bakes anew.
+TEST(NavBake, TheSameStaticGeometryReusesItsBakeAndAnyChangeBakesAnew) {
+    TestWorld world;
+    auto arena = [](float barrierX) {
+        return [barrierX](Scene& s) {
+            AddBox(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+            AddBox(s, "Barrier", {barrierX, 1, 0}, {2, 2, 2});
+        };
+    };
+    // A position no other test uses, so that the first load below bakes.
+    const float x = 3.37f;
+    world.LoadScene(1, "Arena", arena(x));
+    const NavWorld::BakeCounts first = NavWorld::bakeCounts();
+    const int polygons = Nav().polygonCount();
+    EXPECT_FALSE(Walkable(x, 0));
+
+    world.LoadScene(1, "Arena", arena(x));
+    EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked) << "a reload reuses the bake";
+    EXPECT_EQ(NavWorld::bakeCounts().reused, first.reused + 1);
+    EXPECT_EQ(Nav().polygonCount(), polygons);
+    EXPECT_FALSE(Walkable(x, 0)) << "the reused navmesh is carved as before";
+    EXPECT_TRUE(Walkable(-x, 0));
+
+    world.LoadScene(1, "Arena", arena(-x));
+    EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked + 1) << "a moved box bakes anew";
+    EXPECT_FALSE(Walkable(-x, 0));
+    EXPECT_TRUE(Walkable(x, 0));
+
+    Nav().bakeSettings().agentRadius = 0.6f;
+    world.LoadScene(1, "Arena", arena(x));
+    EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked + 2) << "other settings bake anew";
+    Nav().bakeSettings() = NavBakeSettings{};
 }
 
 struct CarveCase {

@@ -177,15 +177,18 @@ TEST_F(GameDataManager, OnlyActiveComponentsAtTheFirstFrameTakePart) {
     EXPECT_TRUE(world.log().Contains(LogLevel::Info, "Count : 0"));
 }
 
-TEST_F(GameDataManager, SaveGameBeforeAnyLoadStartsFromTheDefaults) {
+TEST_F(GameDataManager, SaveGameBeforeAnyLoadLeavesTheFileAsItWas) {
+    gameData d;
+    d.lootTime = 31;
+    d.meleeDamage = 9;
+    WriteFile(d);
     LootClock& clock = world.Create("clock").AddComponent<LootClock>();
     DataPersistanceManager& m = AddManager();
-    clock.lootTime = 27;
-    m.SaveGame();  // before the first frame
+    clock.lootTime = 0;  // not loaded yet
+    m.SaveGame();        // before the first frame
     EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "SaveGame before any load"));
-    gameData expected;
-    expected.lootTime = 27;
-    EXPECT_EQ(FileData(), expected);
+    EXPECT_EQ(FileData(), d);
+    EXPECT_FALSE(m.gameData) << "no record is made up";
 }
 
 TEST_F(GameDataManager, QuittingSavesTheParticipants) {

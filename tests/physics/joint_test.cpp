@@ -1,5 +1,6 @@
 // Ragdoll joints: limbs collapse together once simulated and do nothing while kinematic.
 #include "physics_fixture.h"
+#include "platform/physics/physics_world.h"
 
 namespace physics_test {
 namespace {
@@ -99,6 +100,56 @@ TEST_F(Ragdoll, AJointWithoutAConnectedBodyHoldsItsLimbToTheWorld) {
     vec3 hook(10, 4, 0);
     EXPECT_NEAR(glm::length(rb.transform().position() - hook), 1.f, 0.05f) << "swings on its hook";
     EXPECT_GT(rb.transform().position().y, 2.9f);
+}
+
+// The game's rigs: each limb's pivot is its joint, its collider sits beside it, and while the
+// animation poses the limbs their colliders are off and their bodies kinematic. Such a body
+// touches nothing, so it waits out of the world with its joint; switched on, the limbs hang
+// together at the joint points noted at rest, in the frames of their colliders.
+TEST_F(PhysicsTest, ARagdollWaitingWithoutCollidersLeavesTheWorldAndHoldsTogetherOnceOn) {
+    Ground();
+    world.Step();
+    const int groundOnly = world.engine().physics().counts().objects;
+    RigidBody* limbs[3] = {};
+    CapsuleCollider* shapes[3] = {};
+    CharacterJoint* joints[2] = {};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& o = world.Create("limb" + std::to_string(i));
+        o.transform().SetPosition({float(i), 2, 0});
+        shapes[i] = &o.AddComponent<CapsuleCollider>();
+        shapes[i]->radius = 0.15f;
+        shapes[i]->height = 1;
+        shapes[i]->direction = 0;
+        shapes[i]->center = {0.5f, 0, 0};
+        shapes[i]->SetEnabled(false);
+        limbs[i] = &Body(o, true);
+        if (i > 0) {
+            joints[i - 1] = &o.AddComponent<CharacterJoint>();
+            joints[i - 1]->connectedBody = limbs[i - 1];
+        }
+    }
+    auto gap = [&](int i) {
+        return glm::length(limbs[i]->transform().position() -
+                           limbs[i - 1]->transform().TransformPoint({1, 0, 0}));
+    };
+    world.Step(5);
+    EXPECT_EQ(world.engine().physics().counts().objects, groundOnly);
+    EXPECT_FALSE(joints[0]->isConnected());
+
+    for (int i = 0; i < 3; ++i) {
+        shapes[i]->SetEnabled(true);
+        limbs[i]->SetKinematic(false);
+    }
+    limbs[0]->AddForce({0, 0, 4}, ForceMode::VelocityChange);
+    float maxGap = 0;
+    for (int f = 0; f < 180; ++f) {
+        world.Step();
+        maxGap = std::max({maxGap, gap(1), gap(2)});
+    }
+    EXPECT_EQ(world.engine().physics().counts().objects, groundOnly + 3);
+    EXPECT_TRUE(joints[0]->isConnected());
+    EXPECT_LT(maxGap, 0.05f) << "held at the joint points, not off by the collider offsets";
+    for (RigidBody* l : limbs) EXPECT_LT(l->transform().position().y, 0.6f) << "fell";
 }
 
 }  // namespace

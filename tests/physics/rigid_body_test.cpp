@@ -48,6 +48,32 @@ TEST_F(RigidBodies, LossyScaleScalesTheShapes) {
     EXPECT_NEAR(ball.transform().position().y, 1.5f, 0.03f) << "a sphere takes the largest axis";
 }
 
+// A body that shrinks a little every frame (a broken box's pieces) keeps resting on the floor
+// at its new size: each resize reshapes its collider, whatever the kind.
+TEST_F(RigidBodies, ABodyShrinkingEveryFrameRestsAtItsNewSize) {
+    Ground();
+    SceneObject& box = Box("box", {0, 0.5f, 0});
+    SceneObject& ball = world.Create("ball");
+    ball.transform().SetPosition({3, 0.5f, 0});
+    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    SceneObject& pill = world.Create("pill");
+    pill.transform().SetPosition({-3, 1, 0});
+    CapsuleCollider& capsule = pill.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.3f;
+    capsule.height = 2;
+    SceneObject* bodies[] = {&box, &ball, &pill};
+    for (SceneObject* o : bodies) Body(*o).freezeRotation = true;
+    world.StepSeconds(0.5f);
+    for (int f = 1; f <= 60; ++f) {
+        for (SceneObject* o : bodies) o->transform().SetLocalScale(vec3(1 - 0.5f * f / 60.f));
+        world.Step();
+    }
+    world.StepSeconds(1);
+    EXPECT_NEAR(box.transform().position().y, 0.25f, 0.03f);
+    EXPECT_NEAR(ball.transform().position().y, 0.25f, 0.03f);
+    EXPECT_NEAR(pill.transform().position().y, 0.5f, 0.03f);
+}
+
 TEST_F(RigidBodies, AKinematicBodyFollowsItsTransformAndPushesSimulatedOnes) {
     Ground();
     SceneObject& pusher = Box("pusher", {-3, 0.5f, 0});

@@ -39,6 +39,47 @@ TEST(Transforms, ChildFollowsParentAndKeepsWorldPlacementWhenReparented) {
     ExpectNear(c.transform().localPosition(), {11, 0, 0});
 }
 
+// Readers (the physics sync) compare versions to skip unchanged transforms; a subtree moved
+// several times between two reads is walked once, yet every read must see each later move.
+TEST(Transforms, VersionsGrowForEveryMoveAReaderCouldMiss) {
+    TestWorld world;
+    SceneObject& root = world.Create("root");
+    SceneObject& mid = world.Create("mid", &root.transform());
+    SceneObject& leaf = world.Create("leaf", &mid.transform());
+    leaf.transform().SetLocalPosition({0, 0, 1});
+    Transform& r = root.transform();
+    Transform& l = leaf.transform();
+
+    uint32_t seen = l.version();
+    r.SetPosition({1, 0, 0});
+    r.SetPosition({2, 0, 0});  // unread in between: no new walk needed
+    EXPECT_NE(l.version(), seen);
+    ExpectNear(l.position(), {2, 0, 1});
+
+    // The leaf's version was read while its ancestors were still dirty: the next move of the
+    // root must reach it again.
+    r.SetPosition({3, 0, 0});
+    seen = l.version();
+    r.SetPosition({4, 0, 0});
+    EXPECT_NE(l.version(), seen);
+    seen = l.version();
+    mid.transform().SetLocalPosition({0, 1, 0});
+    r.SetRotation(Euler(0, 90, 0));
+    EXPECT_NE(l.version(), seen);
+    ExpectNear(l.position(), {5, 1, 0});
+
+    // One walk for both, the same placement as the two setters one after the other.
+    SceneObject& other = world.Create("other", &mid.transform());
+    const vec3 p{7, 2, -3};
+    const quat q = Euler(10, 40, 0);
+    l.SetPositionAndRotation(p, q);
+    other.transform().SetPosition(p);
+    other.transform().SetRotation(q);
+    EXPECT_EQ(l.localPosition(), other.transform().localPosition());
+    EXPECT_EQ(l.localRotation(), other.transform().localRotation());
+    ExpectNear(l.position(), p);
+}
+
 TEST(Transforms, SiblingOrderAndFind) {
     TestWorld world;
     SceneObject& root = world.Create("root");

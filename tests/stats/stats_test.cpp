@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -65,6 +66,21 @@ TEST(StatValue, LoadsTheStoredLevelAndUpgradeStoresTheNextOne) {
     flat.Init();
     EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "maxLevel 0"));
     EXPECT_FLOAT_EQ(flat.GetEffect(), 4);
+}
+
+TEST(StatValue, AStoredLevelAtTheTopOfItsRangeStaysThereOnUpgrade) {
+    TestWorld world;
+    constexpr int kTop = std::numeric_limits<int>::max();
+    SaveLoadManager::SetStat("Attack", kTop);
+    Stat attack("Attack", "", Sprite(), 10, 1, 2, StatTypes::Attack);
+    attack.Init();
+    float from = 0, to = 0;
+    attack.GetEffectValues(from, to);
+    EXPECT_FLOAT_EQ(to, 2);
+    attack.Upgrade();
+    EXPECT_EQ(attack.Level(), kTop);
+    EXPECT_EQ(SaveLoadManager::GetStat("Attack"), kTop);
+    EXPECT_FLOAT_EQ(attack.GetEffect(), 2);
 }
 
 TEST(StatsDBLookup, FindsTheFirstEntryOfAType) {

@@ -145,4 +145,22 @@ TEST_F(TapCombat, TheCardScreensOpenFromTheirButtonAndCloseBackToPlay) {
     EXPECT_FALSE(scene.screens.hub->activeSelf());
 }
 
+TEST_F(TapCombat, ATapThatAWidgetTakesDoesNotReachTheEnemy) {
+    Build();
+    scene.screens.openButton->onClick.Invoke();
+    world.Step();
+    const vec3 p = scene.camera->WorldToScreenPoint(enemy().transform().position());
+    ASSERT_TRUE(world.engine().ui().IsPointerOverUI(vec2(p.x, p.y)))
+        << "the card screens lie over the enemy";
+    for (int i = 0; i < 6; ++i) TapEnemy();
+    EXPECT_FLOAT_EQ(enemy().hp, 30);
+    world.StepSeconds(3);
+    EXPECT_EQ(Diamonds(), 0);
+
+    scene.screens.closeButton->onClick.Invoke();
+    world.Step();
+    TapEnemy();
+    EXPECT_FLOAT_EQ(enemy().hp, 25) << "with the screens closed the tap lands";
+}
+
 }  // namespace

@@ -219,6 +219,39 @@ TEST(Clicks, HandlersThatDestroyOrReloadAreSafe) {
     EXPECT_EQ(w.ui().pressedObject(), nullptr);
 }
 
+// A widget's handler is game code: on a scene's first frame it runs only after the scene's
+// Start calls, for a click within that one frame as for a press that a trigger takes.
+TEST(Clicks, ATapOnASceneFirstFrameComesAfterTheScenesStarts) {
+    struct Ready : Behaviour {
+        bool started = false;
+        void Start() override { started = true; }
+    };
+    for (bool click : {true, false}) {
+        SCOPED_TRACE(click ? "pressed and released in one frame" : "a press trigger");
+        UIWorld w;
+        std::vector<bool> seen;
+        w.world.LoadScene(1, "Fresh", [&](Scene& s) {
+            Canvas& c = CreateUICanvas(s, "Canvas", 0);
+            c.sceneObject().GetComponent<CanvasScaler>()->uiScaleMode =
+                CanvasScaler::ScaleMode::ConstantPixelSize;
+            Button& b = CreateUIButton(s, "B", c.transform(), {300, 120}, "OK");
+            Ref<Ready> ready(&s.CreateObject("Ready").AddComponent<Ready>());
+            auto record = [&seen, ready] { seen.push_back(ready && ready->started); };
+            if (click)
+                b.onClick.AddListener(record);
+            else
+                b.sceneObject().AddComponent<EventTrigger>().AddListener(
+                    EventTriggerType::PointerDown, record);
+        });
+        InputState& input = w.world.input();
+        input.SetPointerPosition({500, 1000});
+        input.PressPointer(0);
+        if (click) input.ReleasePointer(0);
+        w.world.Step();
+        EXPECT_EQ(seen, std::vector<bool>{true});
+    }
+}
+
 TEST(BotHelpers, ScreenCentreAndReachability) {
     UIWorld w;
     int clicks = 0;

@@ -122,6 +122,20 @@ TEST_F(Guns, AGunEquippedEmptyGoesStraightToTheThrow) {
     EXPECT_TRUE(rig.characterAnim->GetBool("Trow"));
 }
 
+TEST_F(Guns, ADeadCharactersGunStopsFiring) {
+    Equip();
+    target->transform().SetPosition(gun->transform().position() + vec3(0, 0, 5));
+    rig.character->target = target->transform();
+    rig.world.StepSeconds(1.1f);
+    ASSERT_EQ(gun->bulletCount, 2) << "aimed and fired once while alive";
+    const int fired = BulletsInScene();
+    rig.character->TakeDamage(1000);
+    ASSERT_TRUE(rig.character->isDead);
+    rig.world.StepSeconds(8);
+    EXPECT_EQ(gun->bulletCount, 2);
+    EXPECT_LE(BulletsInScene(), fired) << "no bullet after the death";
+}
+
 TEST_F(Guns, BulletsLeaveLevelAlongTheMuzzleWithTheGunsDamageAndTarget) {
     gun->spawnPoint->SetRotation(Euler(-30, 90, 0));  // pitched up, facing +x
     gun->damage = 7;

@@ -1,6 +1,7 @@
 #include "economy/cards/card.h"
 
 #include "economy/cards/cards_handler.h"
+#include "helpers/saturating.h"
 #include "persistence/stored_range.h"
 
 #include <algorithm>
@@ -95,7 +96,7 @@ void Card::LevelUp() {
     const int needed = handler->GetNeededCard(*this);
     if (needed == 0 || _cardCount < needed) return;
     _cardCount -= needed;
-    _level += 1;
+    _level = Vardo::Helpers::SaturatingAdd(_level, 1);
 }
 
 }  // namespace Vardo::Cards

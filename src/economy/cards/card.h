@@ -4,6 +4,7 @@
 // slots hold shared references to them, purchases add copies to them. "No card" is an empty
 // CardPtr.
 #include "economy/cards/card_types.h"
+#include "helpers/saturating.h"
 #include "persistence/serialized_value.h"
 #include "platform/ui/sprite.h"
 
@@ -88,7 +89,7 @@ public:
     SaveUnit GetSaveUnit() const { return SaveUnit(_id, _cardCount, _level); }
     /// Level and copies from the unit (its id is not used), both 0 without one.
     void Load(std::optional<SaveUnit> savedValue);
-    void AddCard(int amount) { _cardCount += amount; }
+    void AddCard(int amount) { _cardCount = Vardo::Helpers::SaturatingAdd(_cardCount, amount); }
     /// Spends the copies the next level costs and gains one level, when the collection
     /// controller's table allows it; otherwise changes nothing.
     void LevelUp();

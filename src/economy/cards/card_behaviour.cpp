@@ -45,7 +45,7 @@ void CardBehaviour::UpdateUI() {
     SetLocked(_card->IsLocked());
     SetActive(equippedCover, _card->IsEquipped);
     if (icon) icon->sprite = _card->Icon();
-    if (levelText) levelText->SetText(fmt::format("{}", _card->Level() + 1));
+    if (levelText) levelText->SetText(fmt::format("{}", int64_t{_card->Level()} + 1));
     const bool ready = _card->IsReadyToUpgrade();
     SetActive(readyToUpgrade, ready);
     SetActive(normalUpgrade, !ready);

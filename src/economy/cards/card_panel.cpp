@@ -129,7 +129,7 @@ void CardPanel::UpdateUI() {
     SetShown(nameBGs, r, true);
     if (nameText) nameText->SetText(card.Name());
     if (descriptionText) descriptionText->SetText(card.Description());
-    if (levelText) levelText->SetText(fmt::format("{}", card.Level() + 1));
+    if (levelText) levelText->SetText(fmt::format("{}", int64_t{card.Level()} + 1));
 }
 
 void CardPanel::Equip() {

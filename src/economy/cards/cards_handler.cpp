@@ -4,6 +4,7 @@
 #include "economy/cards/card_panel.h"
 #include "economy/currency/currencies_handler.h"
 #include "helpers/number_extensions.h"
+#include "helpers/saturating.h"
 #include "helpers/transform_extensions.h"
 #include "persistence/save_load_manager.h"
 #include "persistence/serialized_list.h"
@@ -191,6 +192,19 @@ void CardsHandler::Load() {
             slot.UnequipCard();
             continue;
         }
+        // A card is in one slot at most: a tampered or damaged list that names it again would
+        // show it twice, and unequipping one copy would leave the other on show.
+        const bool alreadyPlaced =
+            std::any_of(equipSlots.begin(), equipSlots.begin() + static_cast<std::ptrdiff_t>(j),
+                        [id](const EquipSlot& earlier) { return earlier.CardID() == id; });
+        if (alreadyPlaced) {
+            Log::Warning(
+                "CardsHandler: equip slot {} was saved with card {}, which an earlier slot "
+                "holds; the slot starts empty",
+                j, id);
+            slot.UnequipCard();
+            continue;
+        }
         slot.EquipCard(card, *this, false, false);
     }
 
@@ -234,7 +248,7 @@ void CardsHandler::UpdateUI() {
         return;
     }
     const int needed = GetNeededCardCount();
-    if (levelText) levelText->SetText(fmt::format("Level {}", boughtCardLevel + 1));
+    if (levelText) levelText->SetText(fmt::format("Level {}", int64_t{boughtCardLevel} + 1));
     if (boughtCardCounterText)
         boughtCardCounterText->SetText(fmt::format("{}/{}", boughtCardCounter, needed));
     if (boughtCardCounterSlider)
@@ -263,7 +277,7 @@ void CardsHandler::Purchase(int id) {
     const int count = id != 0 ? buyAmount2 : buyAmount1;
     wallet->UpdateCurrency(-price, buyCurrencyType, false, false);
     StartSequence(*this, PurchaseSequence(count));
-    boughtCardCounter += count;
+    boughtCardCounter = Vardo::Helpers::SaturatingAdd(boughtCardCounter, count);
 }
 
 // All waits in real time: the card screens keep working while the game is paused.
@@ -281,7 +295,7 @@ Sequence CardsHandler::PurchaseSequence(int count) {
     const int start = boughtCardCounter;  // before this purchase is counted
     const int needed = GetNeededCardCount();
     const float newPos =
-        needed > 0 ? static_cast<float>(count + start) / static_cast<float>(needed) : 1.f;
+        needed > 0 ? static_cast<float>(int64_t{count} + start) / static_cast<float>(needed) : 1.f;
     const float oldPos = boughtCardPanelSlider ? boughtCardPanelSlider->value() : 0.f;
     std::vector<CardPtr> picked;
     picked.reserve(static_cast<size_t>(std::max(count, 0)));
@@ -303,7 +317,7 @@ Sequence CardsHandler::PurchaseSequence(int count) {
                 boughtCardPanelSlider->SetValue(oldPos + (newPos - oldPos) * t);
             if (boughtCardPanelText)
                 boughtCardPanelText->SetText(fmt::format(
-                    "{} / {}", static_cast<int>(static_cast<float>(start) + count * t) + 1,
+                    "{} / {}", static_cast<int64_t>(static_cast<float>(start) + count * t) + 1,
                     GetNeededCardCount()));
             if (boughtCardPanelSlider && boughtCardPanelSlider->value() >= 1 &&
                 boughtCardPanelLevelUpFx && !boughtCardPanelLevelUpFx->isPlaying())
@@ -333,12 +347,13 @@ void CardsHandler::PlaceBoughtCardPosition() {
 
 void CardsHandler::UpdateLevel() {
     boughtCardCounter -= GetNeededCardCount();
-    boughtCardLevel += 1;
+    boughtCardLevel = Vardo::Helpers::SaturatingAdd(boughtCardLevel, 1);
     PlaceBoughtCardPosition();
     if (InfoPanel* info = InfoPanel::GetInstance())
-        info->ShowPanel(1, boughtCardLevel, boughtCardLevel + 1);
+        info->ShowPanel(1, boughtCardLevel, Vardo::Helpers::SaturatingAdd(boughtCardLevel, 1));
     else
-        Log::Warning("CardsHandler: no info panel to announce shop level {}", boughtCardLevel + 1);
+        Log::Warning("CardsHandler: no info panel to announce shop level {}",
+                     int64_t{boughtCardLevel} + 1);
 }
 
 void CardsHandler::AddCard(const std::vector<CardPtr>& picked) {

@@ -62,7 +62,7 @@ void CardsHandler::EquipSlot::UnequipCard() {
 
 void CardsHandler::EquipSlot::UpdateUI() {
     if (isEmpty || !_card) return;
-    if (levelText) levelText->SetText(fmt::format("Level {}", _card->Level() + 1));
+    if (levelText) levelText->SetText(fmt::format("Level {}", int64_t{_card->Level()} + 1));
 }
 
 void CardsHandler::EquipSlot::Shake(bool enable) {

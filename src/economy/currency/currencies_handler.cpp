@@ -24,6 +24,8 @@ vec3 CurrenciesHandler::Currency::GetTargetPos() const {
 void CurrenciesHandler::Currency::Init() {
     Load();
     spawnedObjs.emplace(template3D, true, 3.f);
+    // The coins wait and the icons fly in real time, at any game speed.
+    spawnedObjs->unscaledTime = true;
 }
 
 RigidBody* CurrenciesHandler::Currency::Get3DObj() {
@@ -67,6 +69,7 @@ void CurrenciesHandler::Awake() {
         UpdateCurrency(0, c.type, true, false);
     }
     icons.emplace(floatingIcon, true, 1.5f);
+    icons->unscaledTime = true;
 }
 
 CurrenciesHandler::Currency* CurrenciesHandler::Find(CurrencyTypes type) {

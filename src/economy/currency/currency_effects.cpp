@@ -38,9 +38,13 @@ void CurrenciesHandler::Spawn3DCurrency(int64_t amount, CurrencyTypes type, vec3
     // the last coin carries what the even shares leave over, so the credits add up to amount
     const int64_t last = isFake ? 0 : amount - share * (count - 1);
     for (int i = 0; i < count; ++i) {
+        const int64_t carried = i == count - 1 ? last : share;
         RigidBody* coin = c->Get3DObj();
         if (!coin) {
-            Log::Error("Wallet: no coin for {}", CurrencyTypesName(type));
+            // No coin to show: the share is not lost with it.
+            Log::Error("Wallet: no coin for {}; its share is credited at once",
+                       CurrencyTypesName(type));
+            if (carried != 0) UpdateCurrency(carried, type, false, false);
             continue;
         }
         coin->sceneObject().SetActive(true);
@@ -52,7 +56,7 @@ void CurrenciesHandler::Spawn3DCurrency(int64_t amount, CurrencyTypes type, vec3
                        ForceMode::Force);
         coin->AddTorque(Random::insideUnitSphere() * 200.f, ForceMode::Force);
         vec3 targetPos = ToCanvas(c->GetTargetPos(), canvasCam.get());
-        StartSequence(*this, CurrencyMovement(type, targetPos, i == count - 1 ? last : share,
+        StartSequence(*this, CurrencyMovement(type, targetPos, carried,
                                               Ref<Transform>(coin->transform()), std::nullopt));
     }
 }

@@ -27,6 +27,7 @@ struct NavBakeSettings {
     float maxSimplificationError = 1.3f;
     /// A bake wider than this many cells on a side coarsens the cell size to fit.
     int maxCellsPerSide = 2048;
+    friend bool operator==(const NavBakeSettings&, const NavBakeSettings&) = default;
 };
 
 /// Triangles in world space, wound so that a face's normal (v1 - v0) x (v2 - v0) points out.

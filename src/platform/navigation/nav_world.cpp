@@ -12,16 +12,20 @@
 #include <DetourNavMeshQuery.h>
 #include <RecastAlloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Largest agent radius the crowd's neighbour grid is tuned for.
-constexpr float kMaxAgentRadius = 1.f;
+// The agent radius the crowd is set up for: its neighbour grid has cells of three times this,
+// about the span a neighbour query covers, so that a packed wave fills each cell with few
+// agents. Larger agents still work, at some cost.
+constexpr float kMaxAgentRadius = 0.6f;
 // Search nodes of the world's own query (placement, destinations, moving a path's end).
 constexpr int kQueryNodes = 2048;
 // How far from an object's feet (or a destination) a navmesh point is looked for.
@@ -40,6 +44,9 @@ constexpr float kArriveSlack = 0.02f;
 constexpr float kResumeSlack = 0.25f;
 // Smallest share of the crowd's own end-of-path slowdown that is compensated.
 constexpr float kMinCrowdSlowdown = 0.05f;
+// From this many agents the crowd is steered every other frame, over the time of both: a packed
+// wave is its heaviest load, and its agents carry on along their velocities in between.
+constexpr int kHalfRateAgents = 32;
 // Below this speed (m/s) an agent is not turned toward its movement.
 constexpr float kTurnMinSpeed = 0.1f;
 
@@ -60,19 +67,68 @@ bool InFlight(unsigned char state) {
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
+// Avoidance quality levels (the crowd's parameter slots).
+constexpr unsigned char kAvoidOpen = 0;
+constexpr unsigned char kAvoidPacked = 1;
+// Neighbours from which an agent counts as packed in.
+constexpr int kPackedNeighbours = 3;
+// Neighbours and walls are looked for within this many agent radii.
+constexpr float kQueryRadii = 4;
+
 void ConfigureAvoidance(dtCrowd& crowd) {
-    // One quality level for every agent: two rings of five directions and one refinement,
-    // eleven samples. The crowd's default (seven directions refined five times, 75 samples)
-    // costs several times as much for little visible gain in an open arena.
+    // In the open: two rings of five directions and one refinement, eleven samples. The crowd's
+    // default (seven directions refined five times, 75 samples) costs several times as much for
+    // little visible gain in an open arena.
     dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
     p.velBias = 0.5f;
     p.adaptiveDivs = 5;
     p.adaptiveRings = 2;
     p.adaptiveDepth = 1;
-    crowd.setObstacleAvoidanceParams(0, &p);
+    crowd.setObstacleAvoidanceParams(kAvoidOpen, &p);
+    // Packed in a wave around its target, an agent has little room to choose from: one ring,
+    // six samples.
+    p.adaptiveRings = 1;
+    crowd.setObstacleAvoidanceParams(kAvoidPacked, &p);
 }
 
 std::atomic<uint64_t> g_libraryAllocations{0};
+
+// Bakes of this process, most recently used first. The key is the whole input of a bake (the
+// triangles and the settings), compared exactly: a level's boxes are a few kilobytes.
+struct CachedBake {
+    NavBakeSettings settings;
+    std::vector<float> vertices;
+    std::vector<int> triangles;
+    std::shared_ptr<dtNavMesh> navMesh;
+    int polygonCount = 0;
+};
+constexpr size_t kCachedBakes = 4;
+NavWorld::BakeCounts g_bakeCounts;
+
+std::vector<CachedBake>& BakeCache() {
+    static std::vector<CachedBake> cache;
+    return cache;
+}
+
+const CachedBake* FindBake(const NavGeometry& geometry, const NavBakeSettings& settings) {
+    std::vector<CachedBake>& cache = BakeCache();
+    auto it = std::find_if(cache.begin(), cache.end(), [&](const CachedBake& c) {
+        return c.settings == settings && c.vertices == geometry.vertices &&
+               c.triangles == geometry.triangles;
+    });
+    if (it == cache.end()) return nullptr;
+    std::rotate(cache.begin(), it, it + 1);
+    return &cache.front();
+}
+
+void KeepBake(NavGeometry&& geometry, const NavBakeSettings& settings,
+              std::shared_ptr<dtNavMesh> navMesh, int polygonCount) {
+    std::vector<CachedBake>& cache = BakeCache();
+    if (cache.size() >= kCachedBakes) cache.pop_back();
+    cache.insert(cache.begin(),
+                 CachedBake{settings, std::move(geometry.vertices), std::move(geometry.triangles),
+                            std::move(navMesh), polygonCount});
+}
 
 void* CountedDetourAlloc(size_t size, dtAllocHint) {
     g_libraryAllocations.fetch_add(1, std::memory_order_relaxed);
@@ -98,6 +154,10 @@ NavWorld::~NavWorld() {
     Clear();
 }
 
+NavWorld::BakeCounts NavWorld::bakeCounts() {
+    return g_bakeCounts;
+}
+
 uint64_t NavWorld::libraryAllocations() {
     return g_libraryAllocations.load(std::memory_order_relaxed);
 }
@@ -120,6 +180,8 @@ void NavWorld::Clear() {
     stats_ = {};
     lastSnap_ = {};
     clock_ = 0;
+    unsteered_ = 0;
+    coasted_ = false;
 }
 
 void NavWorld::OnSceneUnloaded() {
@@ -133,14 +195,30 @@ void NavWorld::OnSceneBuilt(Scene& scene) {
         Log::Info("navmesh: scene '{}' has no static geometry; no navmesh", scene.name());
         return;
     }
-    NavBakeResult baked = NavMeshBaker::Bake(geometry, settings_);
-    if (!baked.navMesh) {
-        Log::Warning("navmesh: nothing walkable in the {} static boxes of scene '{}'; no navmesh",
-                     geometry.boxCount, scene.name());
-        return;
+    const int boxCount = geometry.boxCount;
+    if (const CachedBake* cached = FindBake(geometry, settings_)) {
+        navMesh_ = cached->navMesh;
+        polygonCount_ = cached->polygonCount;
+        ++g_bakeCounts.reused;
+        Log::Info(
+            "navmesh: scene '{}' reuses the bake of the same geometry: {} polygons from {} "
+            "boxes",
+            scene.name(), polygonCount_, boxCount);
+    } else {
+        NavBakeResult baked = NavMeshBaker::Bake(geometry, settings_);
+        if (!baked.navMesh) {
+            Log::Warning(
+                "navmesh: nothing walkable in the {} static boxes of scene '{}'; no navmesh",
+                boxCount, scene.name());
+            return;
+        }
+        navMesh_ = std::shared_ptr<dtNavMesh>(std::move(baked.navMesh));
+        polygonCount_ = baked.polygonCount;
+        ++g_bakeCounts.baked;
+        KeepBake(std::move(geometry), settings_, navMesh_, polygonCount_);
+        Log::Info("navmesh: scene '{}' baked in {:.1f} ms: {} polygons from {} boxes", scene.name(),
+                  baked.milliseconds, polygonCount_, boxCount);
     }
-    navMesh_ = std::move(baked.navMesh);
-    polygonCount_ = baked.polygonCount;
     query_ = dtAllocNavMeshQuery();
     crowd_ = dtAllocCrowd();
     if (!query_ || dtStatusFailed(query_->init(navMesh_.get(), kQueryNodes)) || !crowd_ ||
@@ -150,8 +228,6 @@ void NavWorld::OnSceneBuilt(Scene& scene) {
         return;
     }
     ConfigureAvoidance(*crowd_);
-    Log::Info("navmesh: scene '{}' baked in {:.1f} ms: {} polygons from {} boxes", scene.name(),
-              baked.milliseconds, polygonCount_, geometry.boxCount);
 }
 
 std::optional<vec3> NavWorld::SamplePosition(vec3 point, float maxDistance) const {
@@ -197,7 +273,7 @@ bool NavWorld::AddAgent(NavAgent& agent) {
     params.height = std::max(agent.height, 0.01f);
     params.maxAcceleration = std::max(agent.acceleration, 0.f);
     params.maxSpeed = std::max(agent.speed, 0.f);
-    params.collisionQueryRange = params.radius * 6;
+    params.collisionQueryRange = params.radius * kQueryRadii;
     params.pathOptimizationRange = params.radius * 30;
     params.separationWeight = 2;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
@@ -400,8 +476,9 @@ void NavWorld::SyncParams(int index, const NavAgent& agent, float maxSpeed) {
     p.height = std::max(agent.height, 0.01f);
     p.maxAcceleration = std::max(agent.acceleration, 0.f);
     p.maxSpeed = maxSpeed;
-    p.collisionQueryRange = p.radius * 6;
+    p.collisionQueryRange = p.radius * kQueryRadii;
     p.pathOptimizationRange = p.radius * 30;
+    p.obstacleAvoidanceType = ag->nneis >= kPackedNeighbours ? kAvoidPacked : kAvoidOpen;
     // Velocity sampling only pays off with neighbours to avoid (the corridor already keeps
     // the agent off walls); alone, it lags behind the desired velocity and stops the agent
     // short of its destination.
@@ -416,6 +493,17 @@ void NavWorld::SyncParams(int index, const NavAgent& agent, float maxSpeed) {
 void NavWorld::Update(float deltaTime) {
     if (!crowd_ || activeAgents_ == 0 || !(deltaTime > 0)) return;
     clock_ += deltaTime;
+    unsteered_ += deltaTime;
+    if (activeAgents_ >= kHalfRateAgents && !coasted_) {
+        coasted_ = true;
+        for (int i = 0; i < kMaxAgents; ++i)
+            if (NavAgent* agent = slots_[static_cast<size_t>(i)].agent.get())
+                WriteTransform(i, *agent, deltaTime, unsteered_);
+        return;
+    }
+    coasted_ = false;
+    const float steered = unsteered_;
+    unsteered_ = 0;
     for (int i = 0; i < kMaxAgents; ++i) {
         Slot& slot = slots_[static_cast<size_t>(i)];
         if (!slot.agent) {
@@ -431,20 +519,20 @@ void NavWorld::Update(float deltaTime) {
         if (slot.destinationDirty) ApplyDestination(i, slot);
         SyncParams(i, agent, EffectiveSpeed(i, slot, agent));
     }
-    crowd_->update(deltaTime, nullptr);
+    crowd_->update(steered, nullptr);
     for (int i = 0; i < kMaxAgents; ++i) {
         Slot& slot = slots_[static_cast<size_t>(i)];
         NavAgent* agent = slot.agent.get();
         if (!agent) continue;
         MeasureRemaining(i, slot);
-        WriteTransform(i, *agent, deltaTime);
+        WriteTransform(i, *agent, deltaTime, 0);
     }
 }
 
-void NavWorld::WriteTransform(int index, NavAgent& agent, float deltaTime) {
+void NavWorld::WriteTransform(int index, NavAgent& agent, float deltaTime, float ahead) {
     const dtCrowdAgent* ag = crowd_->getAgent(index);
     Transform& t = agent.transform();
-    t.SetPosition(V(ag->npos) + vec3(0, agent.baseOffset, 0));
+    t.SetPosition(V(ag->npos) + V(ag->vel) * ahead + vec3(0, agent.baseOffset, 0));
     if (!agent.updateRotation) return;
     vec3 flat(ag->vel[0], 0, ag->vel[2]);
     float speed = glm::length(flat);

@@ -1,8 +1,10 @@
 #pragma once
-// The navmesh of the active scene and its crowd of agents. The navmesh is baked once, after the
-// scene is built and before it is woken, from its static box colliders; it lives until the
-// scene is unloaded. Agents join the crowd while they are enabled; Update advances the crowd
-// on the scaled clock and writes each agent's position (and optionally rotation) to its
+// The navmesh of the active scene and its crowd of agents. The navmesh comes from the scene's
+// static box colliders, after the scene is built and before it is woken; it lives until the
+// scene is unloaded. A bake is kept for the rest of the process and reused by any later scene
+// whose static geometry and settings are the same (a retry, the next level), so only the first
+// load of a level pays for it. Agents join the crowd while they are enabled; Update advances the
+// crowd on the scaled clock and writes each agent's position (and optionally rotation) to its
 // transform. Steady-state frames allocate nothing: the crowd, its path queue and the agent
 // slots are sized once per navmesh.
 #include "platform/math.h"
@@ -11,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class dtNavMesh;
@@ -40,10 +43,18 @@ public:
 
     /// Bakes the navmesh of a freshly built scene, before it is woken.
     void OnSceneBuilt(Scene& scene);
-    /// Advances the agents by `deltaTime` scaled seconds and writes their positions.
+    /// Advances the agents by `deltaTime` scaled seconds and writes their positions. A crowd of
+    /// many agents is steered every other frame; in between they carry on at their velocities.
     void Update(float deltaTime);
     /// Drops the navmesh and the crowd (the scene's agents have left it by then).
     void OnSceneUnloaded();
+
+    /// Bakes made so far in this process, and loads that reused one.
+    struct BakeCounts {
+        int baked = 0;
+        int reused = 0;
+    };
+    static BakeCounts bakeCounts();
 
     /// The settings the next bake uses.
     NavBakeSettings& bakeSettings() { return settings_; }
@@ -95,7 +106,9 @@ private:
     void Plan(int index, Slot& slot);
     void MeasureRemaining(int index, Slot& slot);
     float EffectiveSpeed(int index, Slot& slot, const NavAgent& agent);
-    void WriteTransform(int index, NavAgent& agent, float deltaTime);
+    /// Writes the agent's place `ahead` seconds along its velocity from where the crowd has it,
+    /// and turns it toward its movement for `deltaTime`.
+    void WriteTransform(int index, NavAgent& agent, float deltaTime, float ahead);
 
     // The last destination snapped to the navmesh; valid until the navmesh changes.
     struct Snap {
@@ -108,8 +121,10 @@ private:
 
     NavBakeSettings settings_;
     Snap lastSnap_;
-    double clock_ = 0;  // scaled seconds the crowd has run since the bake
-    NavMeshPtr navMesh_;
+    double clock_ = 0;                    // scaled seconds the crowd has run since the bake
+    float unsteered_ = 0;                 // scaled seconds since the crowd was last updated
+    bool coasted_ = false;                // the last frame only carried the agents along
+    std::shared_ptr<dtNavMesh> navMesh_;  // shared with the process's bake cache
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     int polygonCount_ = 0;

@@ -9,6 +9,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -66,6 +68,31 @@ struct OverlapFilter : btOverlapFilterCallback {
     }
 };
 
+/// Pairs with a trigger on either side skip Bullet's contact generation: the world tests them
+/// for touching itself (NoteTriggerPair), at the same moment of the step and with the same poses.
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, BulletWorld& world)
+        : btCollisionDispatcher(config), world_(world) {
+        setNearCallback(&Dispatcher::Near);
+    }
+
+private:
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                     const btDispatcherInfo& info) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (((o0->getUserIndex3() | o1->getUserIndex3()) & kTrigger) == 0) {
+            defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        if (dispatcher.needsCollision(o0, o1))
+            static_cast<Dispatcher&>(dispatcher).world_.NoteTriggerPair(*o0, *o1);
+    }
+
+    BulletWorld& world_;
+};
+
 /// The sequential-impulse solver with its per-step work lists sized up front, so that a scene
 /// of our size reaches its steady state without the lists growing mid-game.
 class Solver : public btSequentialImpulseConstraintSolver {
@@ -88,7 +115,7 @@ BulletWorld::BulletWorld() {
     info.m_defaultMaxPersistentManifoldPoolSize = 1024;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
     broadphase_ = std::make_unique<ParkingBroadphase>();
     // Moving bounds are stretched ahead along their motion, so that a body moving steadily
     // (a character, an agent) does not reinsert its broadphase leaf every step.
@@ -99,6 +126,14 @@ BulletWorld::BulletWorld() {
     // Static colliders sleep: their bounds are refreshed only when their transform moves them.
     world_->setForceUpdateAllAabbs(false);
     world_->setGravity(ToBt(gravity_));
+    // The island search's table is sized by the objects in the world; sized up front like the
+    // solver's lists, and so are the world's own lists, so that steady play allocates nothing.
+    world_->getSimulationIslandManager()->getUnionFind().allocate(2048);
+    for (auto* slots : {&freeColliders_, &freeBodies_, &freeJoints_}) slots->reserve(2048);
+    pairs_.reserve(1024);
+    found_.reserve(1024);
+    events_.reserve(256);
+    parts_.reserve(64);
     filter_ = std::make_unique<OverlapFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     shapelessShape_ = std::make_unique<btSphereShape>(0.05f);
@@ -304,12 +339,13 @@ void BulletWorld::DestroyConstraint(JointEntry& j) {
     if (j.constraint && j.inWorld) world_->removeConstraint(j.constraint.get());
     j.constraint.reset();
     j.inWorld = false;
+    j.posed = false;
     j.bodyA = j.bodyB = -1;
 }
 
 void BulletWorld::RemoveJointsOf(int32_t bodySlot, bool destroy) {
     for (JointEntry& j : joints_) {
-        if (!j.joint || !j.constraint) continue;
+        if (!j.joint || !j.posed) continue;
         if (j.bodyA != bodySlot && j.bodyB != bodySlot) continue;
         if (destroy) {
             if (j.bodyB == bodySlot) j.lostConnection = true;

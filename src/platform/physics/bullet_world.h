@@ -125,6 +125,13 @@ struct JointEntry {
     CharacterJoint* joint = nullptr;  // null: free slot
     std::unique_ptr<btConeTwistConstraint> constraint;
     bool inWorld = false;
+    // The joint frame as it was when both bodies first took part (their rest pose): in body A's
+    // object frame, and in body B's object frame (or the world, without a connected body). The
+    // constraint is built from these whenever both bodies are in the world, in the Bullet body
+    // frames of that moment (a body's frame moves when its colliders change).
+    bool posed = false;
+    btTransform restA = btTransform::getIdentity(), restB = btTransform::getIdentity();
+    btTransform builtA = btTransform::getIdentity(), builtB = btTransform::getIdentity();
     int32_t bodyA = -1, bodyB = -1;   // body slots the constraint was built for
     const void* connected = nullptr;  // the connected RigidBody when built
     bool lostConnection = false;      // its connected body was destroyed: not rebuilt to the world
@@ -163,6 +170,9 @@ public:
 
     // ---- contacts (bullet_world_contacts.cpp) ----
     void DispatchContacts();
+    /// Called by the dispatcher inside the step for an overlapping pair with a trigger: notes
+    /// every pair of colliders of the two objects that touch.
+    void NoteTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1);
     void SetUnloading(bool unloading) { unloading_ = unloading; }
     void Clear();
 
@@ -225,6 +235,8 @@ private:
     void ConfigureBody(BodyEntry& b);
     void RemoveBodyFromWorld(BodyEntry& b);
     void SyncJoint(JointEntry& j);
+    /// Notes the joint frame of the bodies as they stand now; false while they cannot take part.
+    bool PoseJoint(JointEntry& j);
     void RefreshFilters();
     void RebuildWriteOrder();
     btTransform ObjectPose(const SceneObject& o) const;
@@ -237,11 +249,13 @@ private:
 
     // contact helpers
     void CollectPairs();
+    /// Appends the collider parts of `o` to parts_; returns how many.
+    size_t AddParts(const btCollisionObject& o);
     void DropPairsOf(int32_t slot);
     void Deliver(const ContactEvent& e);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;  // a Dispatcher (bullet_world.cpp)
     std::unique_ptr<ParkingBroadphase> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -263,6 +277,12 @@ private:
     std::vector<Collider*> scratchColliders_;
 
     std::vector<Pair> pairs_, found_;
+    struct Part {
+        int32_t slot;
+        const btCollisionShape* shape;
+        btTransform pose;
+    };
+    std::vector<Part> parts_;  // the colliders of one trigger pair, with their world poses
     std::vector<ContactEvent> events_;
     bool dispatching_ = false;
     bool unloading_ = false;

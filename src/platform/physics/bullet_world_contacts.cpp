@@ -1,6 +1,7 @@
-// Trigger contacts. After each step the overlapping pairs with a trigger on either side are read
-// from Bullet's contact manifolds and compared with the pairs of the step before; the changes
-// become enter and exit events, delivered by DispatchContacts outside of any Bullet call.
+// Trigger contacts. During each step, the broadphase pairs with a trigger on either side are
+// tested for touching part by part (Bullet makes no contact points for them); after it, the pairs
+// found are compared with those of the step before, and the changes become enter and exit
+// events, delivered by DispatchContacts outside of any Bullet call.
 //
 // A pair that ends because a collider unregisters (disabled, its object deactivated, removed,
 // destroyed) gets its exit at once in the event queue. For a collider that is being destroyed
@@ -10,6 +11,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/shape_overlap.h"
 #include "platform/scene_object.h"
 
 #include <algorithm>
@@ -58,30 +60,48 @@ bool Dying(const SceneObject& o) {
     return false;
 }
 
-void BulletWorld::CollectPairs() {
-    found_.clear();
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        if (((o0->getUserIndex3() | o1->getUserIndex3()) & kTrigger) == 0) continue;
-        const bool compound =
-            o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound();
-        for (int k = 0; k < m->getNumContacts(); ++k) {
-            const btManifoldPoint& pt = m->getContactPoint(k);
-            if (pt.getDistance() > 0) continue;
-            int32_t a = ColliderSlotOf(o0, pt.m_index0);
-            int32_t b = ColliderSlotOf(o1, pt.m_index1);
+size_t BulletWorld::AddParts(const btCollisionObject& o) {
+    const int kind = o.getUserIndex3();
+    if (kind == kTrigger || kind == kStaticSolid) {
+        parts_.push_back({o.getUserIndex(), o.getCollisionShape(), o.getWorldTransform()});
+        return 1;
+    }
+    if (kind != kKinematicSolid && kind != kDynamicSolid) return 0;
+    const BodyEntry& b = bodies_[o.getUserIndex()];
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (!shape->isCompound()) {
+        if (b.solids.size() != 1) return 0;
+        parts_.push_back({b.solids[0], shape, o.getWorldTransform()});
+        return 1;
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    const int n = std::min(compound->getNumChildShapes(), static_cast<int>(b.solids.size()));
+    for (int i = 0; i < n; ++i)
+        parts_.push_back({b.solids[i], compound->getChildShape(i),
+                          o.getWorldTransform() * compound->getChildTransform(i)});
+    return static_cast<size_t>(n);
+}
+
+void BulletWorld::NoteTriggerPair(const btCollisionObject& o0, const btCollisionObject& o1) {
+    parts_.clear();
+    const size_t n0 = AddParts(o0);
+    const size_t n = n0 + AddParts(o1);
+    for (size_t i = 0; i < n0; ++i) {
+        for (size_t j = n0; j < n; ++j) {
+            int32_t a = parts_[i].slot, b = parts_[j].slot;
             if (a < 0 || b < 0 || a == b) continue;
             const ColliderEntry& ea = colliders_[a];
             const ColliderEntry& eb = colliders_[b];
             if ((layerMatrix_[ea.layer] & (1u << eb.layer)) == 0) continue;
+            if (!ShapesTouch(*parts_[i].shape, parts_[i].pose, *parts_[j].shape, parts_[j].pose))
+                continue;
             if (ea.serial > eb.serial) std::swap(a, b);
             found_.push_back({PairKey(ea.serial, eb.serial), a, b});
-            if (!compound) break;
         }
     }
+}
+
+void BulletWorld::CollectPairs() {
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end(),
                              [](const Pair& x, const Pair& y) { return x.key == y.key; }),

@@ -11,6 +11,7 @@ void BulletWorld::Step(float dt) {
     Sync(true);
     if (liveBodies_ == 0 && liveColliders_ == 0) return;
     ApplyForces(dt);
+    found_.clear();  // filled by the step's trigger pairs
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
     CollectPairs();

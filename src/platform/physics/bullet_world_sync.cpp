@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <type_traits>
+#include <typeinfo>
 
 namespace platform::physics_detail {
 
@@ -23,28 +26,98 @@ float Positive(float v) {
     return v > kMinDimension ? v : kMinDimension;
 }  // also NaN
 
-std::unique_ptr<btCollisionShape> BuildShape(const ShapeParams& p, vec3 scale) {
+/// The Bullet shape of a collider: its class and the dimensions with the object's scale in them.
+struct ShapeSpec {
+    enum Class { Box, Sphere, CapsuleX, CapsuleY, CapsuleZ } cls = Sphere;
+    btVector3 half{0.5f, 0.5f, 0.5f};  // boxes
+    float radius = 0.5f;               // spheres and capsules
+    float cylinder = 0;                // capsules: the length between the caps
+};
+
+ShapeSpec SpecOf(const ShapeParams& p, vec3 scale) {
     vec3 s = glm::abs(scale);
+    ShapeSpec spec;
     switch (p.type) {
         case ShapeType::Box: {
             vec3 h = glm::abs(p.size) * 0.5f * s;
-            return std::make_unique<btBoxShape>(
-                btVector3(Positive(h.x), Positive(h.y), Positive(h.z)));
+            spec.cls = ShapeSpec::Box;
+            spec.half = btVector3(Positive(h.x), Positive(h.y), Positive(h.z));
+            break;
         }
         case ShapeType::Sphere:
-            return std::make_unique<btSphereShape>(Positive(p.radius * std::max({s.x, s.y, s.z})));
+            spec.cls = ShapeSpec::Sphere;
+            spec.radius = Positive(p.radius * std::max({s.x, s.y, s.z}));
+            break;
         case ShapeType::Capsule: {
             int axis = std::clamp(p.direction, 0, 2);
             float radial = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            float r = Positive(p.radius * radial);
-            float cylinder = std::max(0.f, p.height * s[axis] - 2 * r);
-            if (!(cylinder >= 0)) cylinder = 0;
-            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
+            spec.radius = Positive(p.radius * radial);
+            float cylinder = std::max(0.f, p.height * s[axis] - 2 * spec.radius);
+            spec.cylinder = cylinder >= 0 ? cylinder : 0;
+            spec.cls = axis == 0   ? ShapeSpec::CapsuleX
+                       : axis == 2 ? ShapeSpec::CapsuleZ
+                                   : ShapeSpec::CapsuleY;
+            break;
         }
     }
-    return std::make_unique<btSphereShape>(0.5f);
+    return spec;
+}
+
+/// Constructs the shape of `spec` at `at` (uninitialised storage of the right class).
+template <class Shape>
+Shape* Construct(void* at, const ShapeSpec& spec) {
+    if constexpr (std::is_same_v<Shape, btBoxShape>)
+        return new (at) btBoxShape(spec.half);
+    else if constexpr (std::is_same_v<Shape, btSphereShape>)
+        return new (at) btSphereShape(spec.radius);
+    else
+        return new (at) Shape(spec.radius, spec.cylinder);
+}
+
+template <class Shape>
+std::unique_ptr<btCollisionShape> Make(const ShapeSpec& spec) {
+    // Bullet's shapes bring their own aligned operator new.
+    void* at = Shape::operator new(sizeof(Shape));
+    return std::unique_ptr<btCollisionShape>(Construct<Shape>(at, spec));
+}
+
+/// Makes `shape` anew in place when it is already of the class `spec` asks for, so that a
+/// collider whose scale changes every frame (a piece shrinking away) allocates nothing. The
+/// pointers that hold it stay valid; the caller refiles the collider, which refreshes them.
+template <class Shape>
+bool Remake(btCollisionShape& shape, const ShapeSpec& spec) {
+    if (typeid(shape) != typeid(Shape)) return false;
+    Shape* old = static_cast<Shape*>(&shape);
+    old->~Shape();
+    Construct<Shape>(old, spec);
+    return true;
+}
+
+template <class Fn>
+auto WithClass(const ShapeSpec& spec, Fn fn) {
+    switch (spec.cls) {
+        case ShapeSpec::Box:
+            return fn(static_cast<btBoxShape*>(nullptr));
+        case ShapeSpec::Sphere:
+            return fn(static_cast<btSphereShape*>(nullptr));
+        case ShapeSpec::CapsuleX:
+            return fn(static_cast<btCapsuleShapeX*>(nullptr));
+        case ShapeSpec::CapsuleZ:
+            return fn(static_cast<btCapsuleShapeZ*>(nullptr));
+        case ShapeSpec::CapsuleY:
+            break;
+    }
+    return fn(static_cast<btCapsuleShape*>(nullptr));
+}
+
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeSpec& spec) {
+    return WithClass(spec,
+                     [&](auto* tag) { return Make<std::remove_pointer_t<decltype(tag)>>(spec); });
+}
+
+bool RemakeShape(btCollisionShape& shape, const ShapeSpec& spec) {
+    return WithClass(
+        spec, [&](auto* tag) { return Remake<std::remove_pointer_t<decltype(tag)>>(shape, spec); });
 }
 
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
@@ -86,9 +159,12 @@ void BulletWorld::Sync(bool forStep) {
     for (size_t i = 0; i < bodies_.size(); ++i)
         if (bodies_[i].body) SyncBody(static_cast<int32_t>(i), forStep);
     if (liveJoints_ > 0 || jointsDirty_) {
+        // A joint noted at rest and waiting for its bodies has nothing to do until one of them
+        // enters or leaves the world (which marks the joints dirty); the others are polled.
+        const bool all = jointsDirty_;
         jointsDirty_ = false;
         for (JointEntry& j : joints_)
-            if (j.joint) SyncJoint(j);
+            if (j.joint && (all || j.inWorld || !j.posed)) SyncJoint(j);
     }
     if (writeOrderDirty_) RebuildWriteOrder();
     retiredShapes_.clear();
@@ -133,10 +209,13 @@ void BulletWorld::File(int32_t slot) {
     c.ReadShape(params);
     const vec3 scale = t.lossyScale();
     // The shape is kept while it fits: a collider coming back from the park, or refiled for its
-    // layer, trigger flag or body, reuses it.
-    if (e.shape && !(params == e.params && scale == e.scale))
-        retiredShapes_.push_back(std::move(e.shape));  // a body's shape may still hold it
-    if (!e.shape) e.shape = BuildShape(params, scale);
+    // layer, trigger flag or body, reuses it. Resized, it is made anew in place when it can be.
+    if (e.shape && !(params == e.params && scale == e.scale)) {
+        const ShapeSpec spec = SpecOf(params, scale);
+        if (!RemakeShape(*e.shape, spec))
+            retiredShapes_.push_back(std::move(e.shape));  // a body's shape may still hold it
+    }
+    if (!e.shape) e.shape = BuildShape(SpecOf(params, scale));
     e.params = params;
     e.scale = scale;
     e.trigger = c.isTrigger();
@@ -218,6 +297,12 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
         if (b.shapeDirty) rb.setCollisionShape(shapelessShape_.get());  // parts may be retired
         return;
     }
+    if (r.isKinematic() && b.solids.empty()) {
+        // Touches nothing and moves nothing: waits out of the world. Entering configures it anew.
+        if (b.inWorld) RemoveBodyFromWorld(b);
+        if (b.shapeDirty) RebuildBodyShape(b);
+        return;
+    }
     bool reAdd = !b.inWorld || b.shapeDirty || r.isKinematic() != b.kinematic;
     if (reAdd && b.inWorld) {
         Leave(rb, b.proxy);  // constraints stay: the body is back before the step
@@ -256,7 +341,8 @@ void BulletWorld::SyncBody(int32_t slot, bool forStep) {
     } else {
         rb.setInterpolationWorldTransform(pose);
         rb.activate();
-        world_->updateSingleAabb(&rb);
+        // An awake body's bounds are refreshed by the step itself.
+        if (!forStep) world_->updateSingleAabb(&rb);
     }
 }
 
@@ -357,35 +443,67 @@ void BulletWorld::RebuildWriteOrder() {
 void BulletWorld::SyncJoint(JointEntry& j) {
     CharacterJoint& cj = *j.joint;
     RigidBody* connected = cj.connectedBody.get();
-    if (j.constraint) {
+    if (j.posed) {
         bool same = j.connected == connected && j.anchor == cj.anchor && j.axis == cj.axis &&
                     j.swingAxis == cj.swingAxis && j.twist == cj.twistLimit &&
                     j.swing1 == cj.swing1Limit && j.swing2 == cj.swing2Limit;
         if (!same) DestroyConstraint(j);
     }
-    if (j.constraint) {
-        bool ready = bodies_[j.bodyA].inWorld && (j.bodyB < 0 || bodies_[j.bodyB].inWorld);
-        if (ready && !j.inWorld) {
-            world_->addConstraint(j.constraint.get(), true);
-            j.inWorld = true;
-        } else if (!ready && j.inWorld) {
+    if (!j.posed && !PoseJoint(j)) return;
+
+    BodyEntry& a = bodies_[j.bodyA];
+    const bool ready = a.inWorld && (j.bodyB < 0 || bodies_[j.bodyB].inWorld);
+    if (!ready) {
+        if (j.inWorld) {
             world_->removeConstraint(j.constraint.get());
             j.inWorld = false;
         }
         return;
     }
-    if (!connected && j.lostConnection) return;  // a limb torn off stays loose
+    const btTransform frameA = a.frame.inverse() * j.restA;
+    const btTransform frameB = j.bodyB >= 0 ? bodies_[j.bodyB].frame.inverse() * j.restB : j.restB;
+    auto rad = [](float degrees) {
+        return std::clamp(std::isfinite(degrees) ? degrees : 0.f, 0.f, 180.f) * kDeg2Rad;
+    };
+    if (!j.constraint) {
+        if (j.bodyB >= 0) {
+            j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, *bodies_[j.bodyB].rb,
+                                                                   frameA, frameB);
+        } else {
+            j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, frameA);
+            j.constraint->setFrames(frameA, frameB);  // the world side: the anchor at rest
+        }
+        // Bullet's swing span 1 is about the frame's z axis, span 2 about its y (the swing axis).
+        j.constraint->setLimit(rad(cj.swing2Limit), rad(cj.swing1Limit), rad(cj.twistLimit));
+    } else if (!(frameA == j.builtA) || !(frameB == j.builtB)) {
+        j.constraint->setFrames(frameA, frameB);
+    }
+    j.builtA = frameA;
+    j.builtB = frameB;
+    if (!j.inWorld) {
+        world_->addConstraint(j.constraint.get(), true);
+        j.inWorld = true;
+    }
+}
+
+bool BulletWorld::PoseJoint(JointEntry& j) {
+    CharacterJoint& cj = *j.joint;
+    RigidBody* connected = cj.connectedBody.get();
+    if (!connected && j.lostConnection) return false;  // a limb torn off stays loose
     j.lostConnection = false;
+    // A body takes part while it is registered and its object active, in the world or waiting.
+    auto takesPart = [this](const RigidBody* r) {
+        return r && r->physicsSlot_ >= 0 && r->world_ == this &&
+               r->sceneObject().activeInHierarchy();
+    };
     RigidBody* self = cj.GetComponent<RigidBody>();
-    if (!self || self->physicsSlot_ < 0 || !bodies_[self->physicsSlot_].inWorld) return;
+    if (!takesPart(self)) return false;
     if (connected == self) {
         Log::Error("CharacterJoint on '{}': connected to its own body", cj.name());
         cj.connectedBody.Reset();
         connected = nullptr;
     }
-    if (connected && (connected->physicsSlot_ < 0 || !bodies_[connected->physicsSlot_].inWorld))
-        return;
-    BodyEntry& a = bodies_[self->physicsSlot_];
+    if (connected && !takesPart(connected)) return false;
     const Transform& t = cj.transform();
     quat rot = t.rotation();
     vec3 twist = Normalized(rot * cj.axis);
@@ -401,23 +519,10 @@ void BulletWorld::SyncJoint(JointEntry& j) {
     btMatrix3x3 basis(twist.x, swing.x, third.x, twist.y, swing.y, third.y, twist.z, swing.z,
                       third.z);
     btTransform anchor(basis, ToBt(t.TransformPoint(cj.anchor)));
-    btTransform frameA = a.rb->getWorldTransform().inverse() * anchor;
-    auto rad = [](float degrees) {
-        return std::clamp(std::isfinite(degrees) ? degrees : 0.f, 0.f, 180.f) * kDeg2Rad;
-    };
-    if (connected) {
-        BodyEntry& b = bodies_[connected->physicsSlot_];
-        btTransform frameB = b.rb->getWorldTransform().inverse() * anchor;
-        j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, *b.rb, frameA, frameB);
-        j.bodyB = connected->physicsSlot_;
-    } else {
-        j.constraint = std::make_unique<btConeTwistConstraint>(*a.rb, frameA);
-        j.constraint->setFrames(frameA, anchor);  // the world side: the anchor as it is now
-        j.bodyB = -1;
-    }
-    // Bullet's swing span 1 is about the frame's z axis, span 2 about its y (the swing axis).
-    j.constraint->setLimit(rad(cj.swing2Limit), rad(cj.swing1Limit), rad(cj.twistLimit));
+    j.restA = ObjectPose(self->sceneObject()).inverse() * anchor;
+    j.restB = connected ? ObjectPose(connected->sceneObject()).inverse() * anchor : anchor;
     j.bodyA = self->physicsSlot_;
+    j.bodyB = connected ? connected->physicsSlot_ : -1;
     j.connected = connected;
     j.anchor = cj.anchor;
     j.axis = cj.axis;
@@ -425,8 +530,8 @@ void BulletWorld::SyncJoint(JointEntry& j) {
     j.twist = cj.twistLimit;
     j.swing1 = cj.swing1Limit;
     j.swing2 = cj.swing2Limit;
-    world_->addConstraint(j.constraint.get(), true);
-    j.inWorld = true;
+    j.posed = true;
+    return true;
 }
 
 }  // namespace platform::physics_detail

@@ -1,8 +1,10 @@
 #pragma once
 // A ragdoll joint: holds this object's RigidBody to `connectedBody` (or to its place in the
 // world when none) at `anchor`, with a cone of swing and a twist about `axis`. Backed by a
-// Bullet cone-twist constraint, built before the next fixed step once both bodies take part;
-// the two bodies stop colliding with each other. Between two kinematic bodies it does nothing.
+// Bullet cone-twist constraint. The joint frame is noted when both bodies first take part (their
+// rest pose); the constraint is in the simulation while both bodies are, and the two bodies stop
+// colliding with each other. Between two kinematic bodies it does nothing, and a kinematic body
+// without colliders is not simulated at all, so a ragdoll's joints wait until it is switched on.
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/object.h"

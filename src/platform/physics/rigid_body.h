@@ -3,7 +3,9 @@
 // one of that motion); a simulated body writes its transform (position and rotation) after
 // each fixed step, and a transform moved by game code teleports it, keeping its velocity.
 // The colliders on the body's object and on children without a nearer body give its shape;
-// with none it still falls but touches nothing. A body takes part while its object is active.
+// with none it still falls but touches nothing. A body takes part while its object is active. A
+// kinematic body with no collider touches nothing and moves nothing: it is not simulated and its
+// velocity reads zero (a ragdoll's limbs while the animation poses them cost nothing).
 #include "platform/component.h"
 #include "platform/math.h"
 

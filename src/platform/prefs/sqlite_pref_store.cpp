@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -116,10 +117,9 @@ private:
 SqlitePrefStore::SqlitePrefStore(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqlitePrefStore::~SqlitePrefStore() {
-    if (select_ && upsert_ && stage_) Flush();
-    sqlite3_finalize(select_);
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(stage_);
+    if (rollback_) Flush();  // prepared last: the store was opened whole
+    for (sqlite3_stmt* st : {select_, upsert_, stage_, begin_, commit_, rollback_})
+        sqlite3_finalize(st);
     if (db_) sqlite3_close(db_);
 }
 
@@ -211,6 +211,12 @@ std::optional<SqlitePrefStore::Failure> SqlitePrefStore::Connect(
     if (sqlite3_prepare_v3(db, kStage, -1, SQLITE_PREPARE_PERSISTENT, &store->stage_, nullptr) !=
         SQLITE_OK)
         return error("stage");
+    for (auto [sql, statement] :
+         {std::pair{"BEGIN IMMEDIATE", &store->begin_}, std::pair{"COMMIT", &store->commit_},
+          std::pair{"ROLLBACK", &store->rollback_}})
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) !=
+            SQLITE_OK)
+            return error(sql);
     store->CompleteStagedFiles();
     out = std::move(store);
     return std::nullopt;
@@ -340,8 +346,10 @@ std::optional<FileStatus> SqlitePrefStore::PlaceOlderCommit(const fs::path& file
     return done;
 }
 
-bool SqlitePrefStore::Exec(const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+bool SqlitePrefStore::Run(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE;
 }
 
 SaveProblem SqlitePrefStore::Problem(std::string_view what) const {
@@ -432,7 +440,7 @@ PrefStore::CommitOutcome SqlitePrefStore::WriteCommit(const ValueMap& values, Fi
     }
 
     // Phase two: the values and the names of the new contents, as one transaction.
-    if (!Exec("BEGIN IMMEDIATE")) return fail(Problem("begin a commit"));
+    if (!Run(begin_)) return fail(Problem("begin a commit"));
     std::optional<SaveProblem> failed;
     for (const auto& [key, value] : values) {
         if (key.size() > kMaxTextBytes || (std::holds_alternative<std::string>(value) &&
@@ -473,9 +481,9 @@ PrefStore::CommitOutcome SqlitePrefStore::WriteCommit(const ValueMap& values, Fi
     }
     if (!failed && Faulted(CommitStep::StoreValues))
         failed = SaveProblem{"cannot commit in " + path_.string() + ": disk full (injected)", true};
-    if (!failed && !Exec("COMMIT")) failed = Problem("commit");
+    if (!failed && !Run(commit_)) failed = Problem("commit");
     if (failed) {
-        (void)Exec("ROLLBACK");
+        (void)Run(rollback_);
         return fail(std::move(*failed));
     }
     out.committed = true;

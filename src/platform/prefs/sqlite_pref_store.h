@@ -92,7 +92,8 @@ private:
     std::optional<FileStatus> PlaceOlderCommit(const std::filesystem::path& file);
     /// Steps the lookup for `key`; true with the row ready when the key exists.
     bool Find(std::string_view key);
-    bool Exec(const char* sql);
+    /// Steps a statement without results (and resets it); true when it ran to its end.
+    static bool Run(sqlite3_stmt* statement);
     /// The name a staged file is recorded under: relative to the database's folder when it
     /// lies inside it.
     std::string RecordedName(const std::filesystem::path& file) const;
@@ -103,6 +104,9 @@ private:
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* stage_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
 };
 
 }  // namespace platform

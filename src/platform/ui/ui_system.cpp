@@ -260,6 +260,7 @@ void UISystem::UnregisterLayout(LayoutGroup& g) {
 
 void UISystem::OnSceneUnloaded() {
     press_ = {};
+    pressTakenByUI_ = false;
     canvases_.clear();
     layouts_.clear();
     layoutOrder_.clear();
@@ -367,6 +368,7 @@ vec3 UISystem::ScreenToWorld(const Component& widget, vec2 pixel) {
 
 void UISystem::ProcessPointer(const InputState& input) {
     UpdateLayout();
+    pressTakenByUI_ = false;
     const vec2 pos = input.pointerPosition();
     const bool down = input.PointerDown(0), up = input.PointerUp(0), held = input.PointerHeld(0);
     if (down && up && held) {
@@ -389,6 +391,7 @@ void UISystem::Press(vec2 pixel) {
     press_.pressPosition = pixel;
     Graphic* hit = Raycast(pixel);
     if (!hit) return;
+    pressTakenByUI_ = true;
     SceneObject* hitObject = &hit->sceneObject();
     Ref<SceneObject> hitRef(hitObject);
     PointerEventData e{0, pixel, pixel, vec2(0), hitRef};

@@ -1,7 +1,8 @@
 #pragma once
 // The UI system routes the primary pointer to widgets, keeps layouts up to date and builds the
-// draw list. It runs right after the clocks each frame, before physics and every Update, so
-// widget callbacks see this frame's input like any behaviour does.
+// draw list. It runs each frame after the clocks and the pending Start calls, before physics and
+// every Update, so widget callbacks see this frame's input like any behaviour does and never
+// reach a component that has not started.
 //
 // Routing: a press hit-tests in pixels against the raycast-target graphics of the active
 // screen-space canvases (higher sorting order first; inside a canvas, what draws later is on
@@ -64,6 +65,10 @@ public:
 
     /// The object that received the current press, or nullptr.
     SceneObject* pressedObject() const { return press_.pressTarget.get(); }
+    /// True on the frame of a press of the primary pointer that landed on a widget (any
+    /// raycast-target graphic, which takes the press or blocks it): the tap is the UI's, and
+    /// whatever taps the world under the pointer leaves it alone.
+    bool pressTakenByUI() const { return pressTakenByUI_; }
     bool isDragging() const { return press_.dragging; }
 
     // Bookkeeping for Canvas and LayoutGroup (OnEnable / OnDisable).
@@ -91,6 +96,7 @@ private:
     void SortCanvases();
 
     PressState press_;
+    bool pressTakenByUI_ = false;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<LayoutGroup>> layouts_;
     std::vector<std::pair<int, LayoutGroup*>> layoutOrder_;
