@@ -7,6 +7,8 @@
 // SpawnFrame/100: the frame in which a wave of 100 appears (next_*: the wave's first frame after
 // it, when its bodies join the physics world).
 // SceneLoad: loading the level scene again, as a retry does.
+// FirstSceneLoad/kept, /baked: the first load of a process, with the navmesh bake kept in the
+// data folder by an earlier one, and without (it bakes).
 // SimAttempt/L: a whole headless attempt at level L, the bot's frames included, from the
 // loaded scene to the next one; reports game seconds per wall second.
 //
@@ -17,7 +19,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/navigation/nav_world.h"
+
 #include <chrono>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -50,7 +56,7 @@ void CombatFrame(benchmark::State& state) {
         log.Add(f);
         enemies += GameHarness::EnemiesAlive();
     }
-    log.Report(state);
+    log.Report(state, "CombatFrame/" + std::to_string(n));
     const double meanEnemies = log.frames() ? enemies / static_cast<double>(log.frames()) : 0;
     state.counters["enemies"] = meanEnemies;
     state.counters["us_per_enemy"] = meanEnemies > 0 ? log.MeanMs() * 1e3 / meanEnemies : 0;
@@ -79,7 +85,7 @@ void SpawnFrame(benchmark::State& state) {
         spawn.Add(r.frame);
         state.SetIterationTime(r.frame.seconds);
     }
-    spawn.Report(state);
+    spawn.Report(state, "SpawnFrame/" + std::to_string(n));
     state.counters["next_mean_ms"] = next.MeanMs();
     state.counters["next_p95_ms"] = next.PercentileMs(0.95);
 }
@@ -91,22 +97,61 @@ void SceneLoad(benchmark::State& state) {
     game.StepUntil([] { return false; }, 0.5f);
     FrameLog log;
     for (auto _ : state) {
-        const uint64_t before = bench_support::AllocationCount();
+        const uint64_t before = bench_support::Allocations();
         const auto start = std::chrono::steady_clock::now();
         game.Load();
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        log.Add({seconds, bench_support::AllocationCount() - before, true});
+        log.Add({seconds, bench_support::Allocations() - before, true});
         state.SetIterationTime(seconds);
         game.runner().Step();
     }
-    log.Report(state);
+    log.Report(state, "SceneLoad");
     state.counters["allocs_per_load"] = log.allocsPerFrame();
     for (const char* perFrame :
          {"allocs_per_frame", "allocs_all_frames", "creating_frames", "frames"})
         state.counters.erase(perFrame);
 }
 BENCHMARK(SceneLoad)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first load of a process: nothing baked in it yet. `kept`: the data folder keeps the bake
+// of an earlier process (every start after the first); else it bakes (the first start ever, or
+// after the level's geometry changed).
+void FirstSceneLoad(benchmark::State& state, bool kept) {
+    GameHarness game(kWaveLevel);
+    // This data folder is new: its first load bakes and keeps the bake there.
+    platform::NavWorld::ForgetProcessBakes();
+    game.Load();
+    game.StepUntil([] { return false; }, 0.5f);
+    FrameLog log;
+    for (auto _ : state) {
+        platform::NavWorld::ForgetProcessBakes();
+        if (!kept) {
+            for (const auto& entry : std::filesystem::directory_iterator(game.dataDir()))
+                if (entry.path().filename().string().rfind("navmesh-", 0) == 0)
+                    std::filesystem::remove(entry.path());
+        }
+        const auto start = std::chrono::steady_clock::now();
+        game.Load();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        log.Add({seconds, 0, true});
+        state.SetIterationTime(seconds);
+        game.runner().Step();
+    }
+    log.Report(state, kept ? "FirstSceneLoad/kept" : "FirstSceneLoad/baked");
+    for (const char* perFrame :
+         {"allocs_per_frame", "allocs_all_frames", "creating_frames", "frames"})
+        state.counters.erase(perFrame);
+}
+BENCHMARK_CAPTURE(FirstSceneLoad, kept, true)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FirstSceneLoad, baked, false)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void SimAttempt(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -121,10 +166,12 @@ void SimAttempt(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         runner.bot().Tick();
         watch.Before();
-        const uint64_t before = bench_support::AllocationCount();
+        const size_t mark = bench_support::AllocationTraceBegin();
+        const uint64_t before = bench_support::Allocations();
         bench_support::MeasuredStep(game.engine(), GameHarness::kFrame);
-        const uint64_t allocations = bench_support::AllocationCount() - before;
+        const uint64_t allocations = bench_support::Allocations() - before;
         const bool created = watch.After();
+        bench_support::AllocationTraceEnd(mark, !created);
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         log.Add({s, allocations, created});
@@ -149,7 +196,7 @@ void SimAttempt(benchmark::State& state) {
             attempt += frame();
         state.SetIterationTime(attempt);
     }
-    log.Report(state);
+    log.Report(state, "SimAttempt/" + std::to_string(level));
     state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["realtime_factor"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
 }

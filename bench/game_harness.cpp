@@ -4,6 +4,8 @@
 #include "content/game.h"
 #include "level/game_manager.h"
 #include "persistence/pref_keys.h"
+#include "platform/files/files.h"
+#include "platform/navigation/nav_world.h"
 #include "platform/prefs/prefs.h"
 #include "player/char_controller.h"
 
@@ -15,6 +17,10 @@
 using namespace platform;
 
 namespace bench_support {
+
+uint64_t Allocations() {
+    return AllocationCount() + NavWorld::libraryAllocations();
+}
 
 // ---- FrameLog ----
 
@@ -53,7 +59,7 @@ double FrameLog::allocsPerSteadyFrame() const {
     return steady ? static_cast<double>(steadyAllocations_) / static_cast<double>(steady) : 0;
 }
 
-void FrameLog::Report(benchmark::State& state) const {
+void FrameLog::Report(benchmark::State& state, const std::string& name) const {
     state.counters["mean_ms"] = MeanMs();
     state.counters["p95_ms"] = PercentileMs(0.95);
     state.counters["max_ms"] = PercentileMs(1);
@@ -61,12 +67,13 @@ void FrameLog::Report(benchmark::State& state) const {
     state.counters["allocs_all_frames"] = allocsPerFrame();
     state.counters["creating_frames"] = static_cast<double>(creatingFrames_);
     state.counters["frames"] = static_cast<double>(seconds_.size());
+    AllocationTracePrint(name.c_str());
 }
 
 // ---- CreationWatch ----
 
 uint64_t CreationWatch::Count() const {
-    return engine_.hasScene() ? engine_.scene().createdCount() : 0;
+    return (engine_.hasScene() ? engine_.scene().createdCount() : 0) + Files::changeCount();
 }
 
 void CreationWatch::Before() {
@@ -139,16 +146,18 @@ FrameSample GameHarness::Step(bool measured) {
     runner_->bot().Tick();
     FrameSample f;
     watch_->Before();
-    const uint64_t before = AllocationCount();
+    const size_t mark = measured ? AllocationTraceBegin() : 0;
+    const uint64_t before = Allocations();
     const auto start = std::chrono::steady_clock::now();
     if (measured)
         MeasuredStep(*engine_, kFrame);
     else
         engine_->Step(kFrame);
     const auto end = std::chrono::steady_clock::now();
-    f.allocations = AllocationCount() - before;
+    f.allocations = Allocations() - before;
     f.seconds = std::chrono::duration<double>(end - start).count();
     f.created = watch_->After();
+    if (measured) AllocationTraceEnd(mark, !f.created);
     return f;
 }
 

@@ -12,18 +12,23 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bench_support {
+
+/// Heap allocations so far: operator new's and those of the navigation library.
+uint64_t Allocations();
 
 /// One frame as a scenario sees it.
 struct FrameSample {
     double seconds = 0;
     uint64_t allocations = 0;
     /// The frame, or one of the two before it, created scene objects or components (a wave,
-    /// effects, coins, a body for a thrown gun): its allocations are those of the new parts,
-    /// which join the physics world at its next fixed step (50 a second, so up to two frames
-    /// later). Every other frame is a steady one.
+    /// effects, coins, a body for a thrown gun) or saved (wrote, moved or deleted a file): its
+    /// allocations are those of the new parts, which join the physics world at its next fixed
+    /// step (50 a second, so up to two frames later), or of the save's text and paths. Every
+    /// other frame is a steady one.
     bool created = false;
 };
 
@@ -38,8 +43,9 @@ public:
     double allocsPerSteadyFrame() const;
     double allocsPerFrame() const;
     /// Sets the counters mean_ms, p95_ms, max_ms, allocs_per_frame (steady frames),
-    /// allocs_all_frames, creating_frames and frames.
-    void Report(benchmark::State& state) const;
+    /// allocs_all_frames, creating_frames and frames; with allocation tracing on, prints where
+    /// the steady frames allocated.
+    void Report(benchmark::State& state, const std::string& name) const;
 
 private:
     std::vector<double> seconds_;
@@ -79,6 +85,7 @@ public:
 
     platform::Engine& engine() { return *engine_; }
     app::sim::HeadlessRunner& runner() { return *runner_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
 
     /// Stores the level the next load opens.
     void SetLevel(int level);

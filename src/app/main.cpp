@@ -1,7 +1,8 @@
 // lootwave: the desktop game when a display is present, otherwise the headless bot.
 //   lootwave                      the window when a display is present, else the headless flow
 //   lootwave play [--data-dir D] [--window WxH] [--fullscreen] [--dev-keys]
-//                 [--screenshot PATH] [--frames N]
+//                 [--quality auto|low|high] [--show-fps] [--frame-log FILE]
+//                 [--input-script FILE] [--screenshot PATH] [--frames N]
 //   lootwave <anything else>      handed to the headless runner (sim, ...)
 #include "app/sim/data_folder.h"
 #include "app/sim/sim_main.h"
@@ -31,9 +32,7 @@ int Play(const std::vector<std::string>& args) {
     app::WindowOptionsResult parsed = app::ParseWindowOptions(args);
     if (!parsed.options) {
         std::fprintf(stderr, "lootwave play: %s\n", parsed.error.c_str());
-        std::fprintf(stderr,
-                     "usage: lootwave play [--data-dir D] [--window WxH] [--fullscreen] "
-                     "[--dev-keys] [--screenshot PATH] [--frames N]\n");
+        std::fprintf(stderr, "%s\n", app::kPlayUsage);
         return 2;
     }
     const app::WindowOptions& options = *parsed.options;

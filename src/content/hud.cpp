@@ -31,6 +31,11 @@ constexpr vec2 kPhaseBarSize{1500, 150};
 constexpr vec2 kEvolutionBarAt{-80, -720};
 constexpr vec2 kEvolutionBarSize{1500, 110};
 constexpr float kHintY = -930;
+// How far the card screens' top strip reaches below the top of the safe area (past the band of
+// 260 canvas units that holds the coin counter and the level badge, however far the HUD is
+// scaled down to fit a narrow canvas), and above it: past the top of every screen.
+constexpr float kShopHeaderDepth = 340;
+constexpr float kShopHeaderOverhang = 2000;
 
 /// A bar with an icon at its left end and a label over its middle.
 Slider& IconBar(Scene& s, Transform& parent, std::string name, vec2 position, vec2 size, Color fill,
@@ -73,6 +78,24 @@ AnimatorControllerPtr BannerController() {
 void BuildTopBar(Scene& s, Transform& safe, Hud& hud) {
     const Sprites& sp = GameSprites();
     const Color pill = Color::Hex(0x1B2233, 0.72f);
+
+    // The level's progress bar under the level number; first, so that the card screens' top
+    // strip covers it where the strip meets the screens.
+    Slider& progress = CreateUISlider(s, "ProgressSlider", safe, vec2(1200, 70), palette::kGold);
+    ui::Place(*progress.sceneObject().rectTransform(), kTop, vec2(0, -330), vec2(1200, 70));
+    hud.progress = &progress;
+
+    // Behind the counters: the card screens' top strip, shown while they are open, so that
+    // the coin balance and the level number sit on the screens' own colour across the whole
+    // width (it reaches past the top of the safe area to the top of the screen).
+    Image& strip = CreateUIImage(s, "ShopHeader", safe, vec2(0), Sprite(), palette::kShopShade);
+    strip.raycastTarget = false;
+    RectTransform& srt = *strip.rectTransform();
+    srt.SetAnchors(vec2(0, 1), vec2(1, 1));
+    srt.SetOffsetMin(vec2(0, -kShopHeaderDepth));
+    srt.SetOffsetMax(vec2(0, kShopHeaderOverhang));
+    strip.sceneObject().SetActive(false);
+    hud.shopHeader = &strip.sceneObject();
     static const AnimatorControllerPtr pop = anim::Pop("CounterPop", "pop", "", 1.25f, 0.2f);
 
     // Coins: the big counter on the left; the other currencies in a column on the right.
@@ -115,11 +138,10 @@ void BuildTopBar(Scene& s, Transform& safe, Hud& hud) {
     hud.levelText =
         &ui::Label(s, badge.transform(), "Number", "1", vec2(210, 0), vec2(260, 200), 150);
     hud.levelIndicator = &badge.sceneObject();
-    Slider& progress = CreateUISlider(s, "ProgressSlider", safe, vec2(1200, 70), palette::kGold);
-    ui::Place(*progress.sceneObject().rectTransform(), kTop, vec2(0, -330), vec2(1200, 70));
-    hud.progress = &progress;
 
     Button& pause = CreateUIButton(s, "PauseButton", safe, vec2(230, 230), "", palette::kUiPanel);
+    // A controller pauses with Start: the d-pad focus skips the button.
+    pause.navigable = false;
     RectTransform& prt = *pause.sceneObject().rectTransform();
     prt.SetAnchors(vec2(1, 1), vec2(1, 1));
     prt.SetAnchoredPosition(vec2(-70 - 115, -765));

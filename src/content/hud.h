@@ -48,6 +48,8 @@ struct Hud {
     platform::TextLabel* levelText = nullptr;
     platform::Slider* progress = nullptr;
     platform::SceneObject* pauseButton = nullptr;
+    /// The card screens' top strip behind the counters (shown while they are open).
+    platform::SceneObject* shopHeader = nullptr;
     // in-game
     platform::SceneObject* ingame = nullptr;
     platform::SceneObject* lootPanel = nullptr;

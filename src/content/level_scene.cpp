@@ -3,6 +3,7 @@
 #include "content/anim_kit.h"
 #include "content/arena.h"
 #include "content/arena_layout.h"
+#include "content/aspect_layout.h"
 #include "content/bind.h"
 #include "content/cameras.h"
 #include "content/cards/card_animations.h"
@@ -37,6 +38,7 @@
 #include "platform/render/virtual_camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
@@ -132,6 +134,23 @@ void BuildWallet(Scene& s, const Hud& hud, const CameraParts& cams) {
     fitter.Fit();
 }
 
+/// The screens on every canvas shape: the reference resolution follows the window's shape, and
+/// the screens laid out 3000 units wide shrink to fit a narrower canvas.
+void FitScreensToShape(Canvas& canvas) {
+    SceneObject& o = canvas.sceneObject();
+    o.AddComponent<ReferenceByAspect>().scaler = o.GetComponent<CanvasScaler>();
+    for (const char* path :
+         {"Safe Area", "TapToStartPanel/Safe Area", "UnlockPanel", "LevelCompletePanel",
+          "LevelFailPanel", "CardsAndStats/Safe Area", "CardOverlays", "PausePanel"}) {
+        Transform* panel = canvas.transform().Find(path);
+        RectTransform* rt = panel ? panel->sceneObject().rectTransform() : nullptr;
+        if (rt)
+            FitToDesignWidth(*rt);
+        else
+            Log::Error("level scene: no screen '{}' to fit to the canvas", path);
+    }
+}
+
 void WireUpgrades(const Hud& hud) {
     static const AnimatorControllerPtr pop = anim::Pop("UpgradePop", "pop", "", 1.12f, 0.2f);
     const ButtonType types[3] = {ButtonType::fireRate, ButtonType::meleeDamage, ButtonType::Income};
@@ -175,6 +194,7 @@ void BuildLevelScene(Scene& s) {
     Hud hud = BuildHud(s, [&](Transform& canvas, Hud& h) {
         cards::CardScreensConfig config;
         config.openButtonParent = h.cardsButtonSlot;
+        config.header = h.shopHeader;
         config.cardCurrency = CurrencyTypes::Coins;
         config.packAmount1 = tuning::cards::kSmallPackCards;
         config.packPrice1 = tuning::cards::kSmallPackPrice;
@@ -277,6 +297,8 @@ void BuildLevelScene(Scene& s) {
     // Undoing the level's temporary steps first keeps a quit during the reload from saving them.
     Bind(hud.retryButton->onClick, game, &GameManager::LevelDone);
     Bind(hud.retryButton->onClick, ui, &InGameUI::RestartLevel);
+
+    FitScreensToShape(*hud.canvas);
 }
 
 }  // namespace content

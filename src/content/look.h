@@ -47,6 +47,8 @@ inline constexpr Color kUiBlue = Color::Hex(0x3DA5FF);
 inline constexpr Color kUiOrange = Color::Hex(0xFF9F1C);
 inline constexpr Color kUiRed = Color::Hex(0xFF4D4F);
 inline constexpr Color kUiDisabled = Color::Hex(0x6B7385);
+/// The card and stat screens' ground, their top strip behind the coin counter included.
+inline constexpr Color kShopShade = Color::Hex(0x161D30);
 }  // namespace palette
 
 /// The shared materials of the level.

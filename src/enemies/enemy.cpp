@@ -79,7 +79,11 @@ void Enemy::Start() {
 void Enemy::Update() {
     CharController* character = CharController::charController.get();
 
-    if (NavAgent* agent = GetComponent<NavAgent>())
+    if (!agentLooked_) {
+        agentLooked_ = true;
+        agent_ = GetComponent<NavAgent>();
+    }
+    if (NavAgent* agent = agent_.get())
         if (agent->enabled() && character) agent->SetDestination(character->transform().position());
 
     if (Input::GetKeyDown(Key::G)) RagdollOn();

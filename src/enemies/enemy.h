@@ -13,6 +13,7 @@ class Slider;
 class RigidBody;
 class Collider;
 class SkinnedMeshRenderer;
+class NavAgent;
 class Material;
 }  // namespace platform
 
@@ -51,4 +52,6 @@ private:
     bool isTakenDamage = false;
     float sliderShowTime = 0;
     bool dead_ = false;
+    platform::Ref<platform::NavAgent> agent_;  // looked up once; empty once destroyed
+    bool agentLooked_ = false;
 };

@@ -19,6 +19,8 @@ Object::Object() {
     } else {
         slot_ = static_cast<uint32_t>(detail::g_registry.size());
         detail::g_registry.push_back({});
+        // Room for every slot to be freed, so that destroying an object never allocates.
+        free.reserve(detail::g_registry.capacity());
     }
     detail::RegistryEntry& e = detail::g_registry[slot_];
     e.object = this;

@@ -26,6 +26,8 @@ namespace {
 constexpr float kStickCentred = 1e-10f;
 // The white hit flash on the body, in seconds of scaled time.
 constexpr float kHitFlashSeconds = 0.1f;
+// Room for a full wave in the target volume at once, so that entries never reallocate mid-fight.
+constexpr size_t kTargetRoom = 256;
 
 /// Removes every entry that no longer exists, walking by index: the entry right after a
 /// removed one is skipped this time and caught on a later frame.
@@ -46,6 +48,7 @@ void SetSliderObjectActive(const Ref<Slider>& slider, bool active) {
 // capsule.
 void CharController::Awake() {
     charController = this;
+    targets.reserve(kTargetRoom);
     GetRagdollBits();
     RagdollOff();
 }

@@ -108,17 +108,18 @@ void InGameUI::SendLevelEvents(int id) {
     }
 }
 
+vec2 InGameUI::ReferenceResolutionFor(int width, int height) {
+    const float w = static_cast<float>(width);
+    const float aspect = w > 0 ? static_cast<float>(height) / w : 0.f;
+    if (aspect < 1.6f) return vec2(4100, 1440);
+    if (aspect < 1.95f) return vec2(3000, 1440);
+    return vec2(2560, 1440);
+}
+
 void InGameUI::RescaleCanvas() {
     CanvasScaler* scaler = GetComponent<CanvasScaler>();
     if (!scaler) return;
-    const float width = static_cast<float>(Screen::width());
-    const float aspect = width > 0 ? static_cast<float>(Screen::height()) / width : 0.f;
-    if (aspect < 1.6f)
-        scaler->SetReferenceResolution(vec2(4100, 1440));
-    else if (aspect < 1.95f)
-        scaler->SetReferenceResolution(vec2(3000, 1440));
-    else
-        scaler->SetReferenceResolution(vec2(2560, 1440));
+    scaler->SetReferenceResolution(ReferenceResolutionFor(Screen::width(), Screen::height()));
 }
 
 void InGameUI::DisableUIObjs() {

@@ -83,6 +83,10 @@ public:
     void ToggleHaptic();
     void ToggleNotification();
 
+    /// The canvas reference resolution for a screen of this size (the aspect rule of
+    /// RescaleCanvas).
+    static platform::vec2 ReferenceResolutionFor(int width, int height);
+
 private:
     void SendLevelEvents(int id);
     /// The box set unlocked at `level`, if any (logging each entry looked at, when asked).

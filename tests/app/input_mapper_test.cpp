@@ -127,6 +127,66 @@ TEST_F(Mapper, TheFirstTouchIsPointerZeroAndOthersAreIgnored) {
     EXPECT_FALSE(input.PointerDown(0));
 }
 
+TEST_F(Mapper, TheSteeringFingerKeepsTheStickWhileAnotherFingerPressesWidgets) {
+    mapper.SetOverUiTest([](vec2 p) { return p.y < 100; });  // a button row along the bottom
+    Send(FingerEvent(SDL_FINGERDOWN, 1, 0.2f, 0.5f));        // free ground: steers
+    Send(FingerEvent(SDL_FINGERMOTION, 1, 0.2f, 0.45f));
+    mapper.Finish(input);
+    ASSERT_TRUE(mapper.joystick().active());
+    const vec2 origin = mapper.joystick().origin();
+    const vec2 steering = input.stick();
+    EXPECT_GT(steering.y, 0.5f);
+    input.EndFrame();
+
+    // A second finger on free ground neither moves nor restarts the stick.
+    Send(FingerEvent(SDL_FINGERDOWN, 2, 0.8f, 0.3f));
+    Send(FingerEvent(SDL_FINGERMOTION, 2, 0.9f, 0.9f));
+    Send(FingerEvent(SDL_FINGERUP, 2, 0.9f, 0.9f));
+    mapper.Finish(input);
+    EXPECT_EQ(mapper.joystick().origin(), origin);
+    EXPECT_EQ(input.stick(), steering);
+    EXPECT_TRUE(mapper.joystick().active());
+    input.EndFrame();
+
+    // A finger on a widget takes the pointer from the steering finger (whose press held
+    // nothing) and clicks there, while the stick stays with the first finger.
+    Send(FingerEvent(SDL_FINGERDOWN, 3, 0.6f, 0.96f));  // engine y = 40
+    EXPECT_TRUE(input.PointerDown(0));
+    EXPECT_EQ(input.pointerPosition(), vec2(300, 40));
+    Send(FingerEvent(SDL_FINGERMOTION, 1, 0.3f, 0.5f));  // steering on
+    mapper.Finish(input);
+    EXPECT_EQ(input.pointerPosition(), vec2(300, 40)) << "the pointer stays on the widget";
+    EXPECT_GT(input.stick().x, 0.5f);
+    input.EndFrame();
+    Send(FingerEvent(SDL_FINGERUP, 3, 0.6f, 0.96f));
+    EXPECT_TRUE(input.PointerUp(0));
+    EXPECT_TRUE(mapper.joystick().active());
+    input.EndFrame();
+
+    // A widget press in progress is not taken over by another widget finger.
+    Send(FingerEvent(SDL_FINGERDOWN, 4, 0.1f, 0.95f));
+    input.EndFrame();
+    Send(FingerEvent(SDL_FINGERDOWN, 5, 0.9f, 0.95f));
+    EXPECT_FALSE(input.PointerDown(0));
+    EXPECT_EQ(input.pointerPosition(), vec2(50, 50));
+    Send(FingerEvent(SDL_FINGERUP, 1, 0.3f, 0.5f));
+    mapper.Finish(input);
+    EXPECT_FALSE(mapper.joystick().active());
+    EXPECT_EQ(input.stick(), vec2(0));
+}
+
+TEST_F(Mapper, APillarboxedWindowMapsPointersIntoThePlayArea) {
+    mapper.SetLayout(app::ScreenLayout::For(1280, 720), input);
+    EXPECT_EQ(input.screenWidth(), 405);
+    EXPECT_EQ(input.screenHeight(), 720);
+    EXPECT_NEAR(mapper.joystick().radius(), 405 * app::FloatingJoystick::kRadiusFraction, 1e-4);
+    Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 437, 0));
+    EXPECT_EQ(input.pointerPosition(), vec2(0, 719));
+    Send(MouseEvent(SDL_MOUSEBUTTONUP, 437, 0));
+    Send(FingerEvent(SDL_FINGERDOWN, 1, 0.5f, 1));
+    EXPECT_EQ(input.pointerPosition(), vec2(203, 0));
+}
+
 TEST_F(Mapper, TheJoystickFloatsWhereThePressLandsOutsideWidgets) {
     // Radius 12 % of 500 = 60 px.
     Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 100, 500));
@@ -166,19 +226,14 @@ TEST_F(Mapper, LosingFocusReleasesEverythingHeld) {
     EXPECT_EQ(input.stick(), vec2(0));
 }
 
-TEST_F(Mapper, ResizeAndCloseEvents) {
-    SDL_Event resize{};
-    resize.type = SDL_WINDOWEVENT;
-    resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-    resize.window.data1 = 800;
-    resize.window.data2 = 600;
-    Send(resize);
-    EXPECT_EQ(input.screenWidth(), 800);
-    EXPECT_EQ(input.screenHeight(), 600);
-    EXPECT_NEAR(mapper.joystick().radius(), 96, 1e-4);
+TEST_F(Mapper, CloseEventsEndTheLoop) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(mapper.Handle(quit, input));
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    EXPECT_FALSE(mapper.Handle(close, input));
 }
 
 }  // namespace

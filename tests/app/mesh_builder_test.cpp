@@ -24,20 +24,21 @@ double SignedVolume(const MeshData& m) {
     return v;
 }
 
-TEST(MeshBuilder, EveryShapeIsWellFormed) {
+TEST(MeshBuilder, EveryShapeIsWellFormedAtEitherDetail) {
     EXPECT_TRUE(app::BuildMesh(Mesh::None).vertices.empty());
-    for (int s = 1; s < app::kMeshCount; ++s) {
-        MeshData m = app::BuildMesh(static_cast<Mesh>(s));
-        SCOPED_TRACE(s);
-        ASSERT_FALSE(m.vertices.empty());
-        ASSERT_EQ(m.indices.size() % 3, 0u);
-        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
-        for (const auto& v : m.vertices) {
-            EXPECT_NEAR(glm::length(v.normal), 1, 1e-4);
-            EXPECT_GE(v.uv.x, -1e-5);
-            EXPECT_LE(v.uv.x, 1 + 1e-5);
+    for (app::MeshDetail detail : {app::MeshDetail::Fine, app::MeshDetail::Coarse})
+        for (int s = 1; s < app::kMeshCount; ++s) {
+            MeshData m = app::BuildMesh(static_cast<Mesh>(s), detail);
+            SCOPED_TRACE(s * 10 + static_cast<int>(detail));
+            ASSERT_FALSE(m.vertices.empty());
+            ASSERT_EQ(m.indices.size() % 3, 0u);
+            for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+            for (const auto& v : m.vertices) {
+                EXPECT_NEAR(glm::length(v.normal), 1, 1e-4);
+                EXPECT_GE(v.uv.x, -1e-5);
+                EXPECT_LE(v.uv.x, 1 + 1e-5);
+            }
         }
-    }
 }
 
 TEST(MeshBuilder, SizesFollowTheEngineUnits) {
@@ -73,9 +74,19 @@ TEST(MeshBuilder, SolidsAreClosedAndWoundOutward) {
         {Mesh::Wedge, 0.5, 1e-5},
         {Mesh::Torus, 2 * kPi * kPi * 0.4 * 0.01, 0.005},  // 12 sides shave 5 %
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_NEAR(-SignedVolume(app::BuildMesh(c.shape)), c.volume, c.tolerance)
             << static_cast<int>(c.shape);
+        // Coarse shapes are as closed and as outward, a little smaller, with a fraction of the
+        // triangles of the curved ones.
+        const MeshData coarse = app::BuildMesh(c.shape, app::MeshDetail::Coarse);
+        EXPECT_NEAR(-SignedVolume(coarse), c.volume, c.volume * 0.15) << static_cast<int>(c.shape);
+        EXPECT_LE(coarse.indices.size(), app::BuildMesh(c.shape).indices.size());
+    }
+    for (Mesh curved : {Mesh::BevelCube, Mesh::Sphere, Mesh::Capsule, Mesh::Torus})
+        EXPECT_LE(app::BuildMesh(curved, app::MeshDetail::Coarse).indices.size() * 3,
+                  app::BuildMesh(curved).indices.size())
+            << static_cast<int>(curved);
 }
 
 TEST(MeshBuilder, FlatShapesFaceTheirNormal) {

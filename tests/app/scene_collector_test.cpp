@@ -64,6 +64,40 @@ TEST_F(Collector, MaterialsBecomeSurfaceLooks) {
     EXPECT_EQ(app::SceneCollector::LookOf(*m).blend, app::SurfaceBlend::Additive);
 }
 
+TEST_F(Collector, BlobShadowsTakeTheCrowdOutOfTheShadowPass) {
+    auto red = Material::Create("Red", Color::Red());
+    MeshRenderer& box = Model(Mesh::BevelCube, red, vec3(2, 0.5f, 0));
+    SceneObject& body = world.Create("Body");
+    body.transform().SetPosition(vec3(-1, 0, 0));
+    SkinnedMeshRenderer& skin = body.AddComponent<SkinnedMeshRenderer>();
+    skin.SetSharedMaterial(red);
+    skin.AddPart(body.transform(), Mesh::BevelCube, vec3(0, 0.5f, 0), Identity(), vec3(0.5f));
+    skin.AddPart(body.transform(), Mesh::Sphere, vec3(0, 1.2f, 0), Identity(), vec3(0.4f));
+    (void)box;
+
+    // Without blobs every part casts a shadow; the casters come first in each batch.
+    const app::DrawData& cast = Collect();
+    EXPECT_EQ(cast.castingCount(Mesh::BevelCube), 2u);
+    EXPECT_EQ(cast.castingCount(Mesh::Sphere), 1u);
+    EXPECT_TRUE(cast.blendedRuns().empty());
+
+    collector.SetBlobShadows(true);
+    const app::DrawData& blobs = Collect();
+    ASSERT_EQ(blobs.instances(Mesh::BevelCube).size(), 2u);
+    EXPECT_EQ(blobs.castingCount(Mesh::BevelCube), 1u) << "the box still casts";
+    EXPECT_EQ(blobs.instances(Mesh::BevelCube)[0].params.z, 1) << "casters first";
+    EXPECT_EQ(blobs.castingCount(Mesh::Sphere), 0u);
+    // One soft blob on the floor under the body, casting nothing itself.
+    ASSERT_EQ(blobs.blendedRuns().size(), 1u);
+    EXPECT_EQ(blobs.blendedRuns()[0].mesh, Mesh::Plane);
+    const app::InstanceData& blob = blobs.blendedInstances()[0];
+    EXPECT_EQ(blob.params.x, static_cast<float>(app::SurfacePattern::Blob));
+    EXPECT_EQ(blob.params.z, 0);
+    EXPECT_NEAR(blob.model[3].x, -1, 1e-5);
+    EXPECT_NEAR(blob.model[3].y, 0.03f, 1e-5);
+    EXPECT_GT(blob.color.a, 0);
+}
+
 TEST_F(Collector, InstancesFlashesShadowsAndTheMissingMaterial) {
     auto red = Material::Create("Red", Color::Red());
     MeshRenderer& a = Model(Mesh::Sphere, red, vec3(-1, 0, 0));

@@ -26,6 +26,9 @@ TEST(WindowOptions, Defaults) {
     EXPECT_EQ(r.options->height, 960);
     EXPECT_FALSE(r.options->fullscreen);
     EXPECT_FALSE(r.options->devKeys);
+    EXPECT_FALSE(r.options->sizeGiven) << "the remembered size may be used";
+    EXPECT_EQ(r.options->quality, app::Quality::Auto);
+    EXPECT_FALSE(r.options->showFps);
 }
 
 TEST(WindowOptions, AnEndlessRunWithNoDisplayWouldBeSeenByNoOne) {
@@ -62,10 +65,18 @@ TEST(WindowOptions, AnEndlessRunWithNoDisplayWouldBeSeenByNoOne) {
 
 TEST(WindowOptions, ParsesEveryOption) {
     auto r = ParseWindowOptions({"--window", "720x1280", "--fullscreen", "--dev-keys", "--data-dir",
-                                 "/tmp/lw", "--screenshot", "a.png", "--frames", "30"});
+                                 "/tmp/lw", "--screenshot", "a.png", "--frames", "30", "--quality",
+                                 "low", "--show-fps", "--frame-log", "frames.txt", "--input-script",
+                                 "steer.txt"});
     ASSERT_TRUE(r.options) << r.error;
     EXPECT_EQ(r.options->width, 720);
     EXPECT_EQ(r.options->height, 1280);
+    EXPECT_TRUE(r.options->sizeGiven);
+    EXPECT_EQ(r.options->quality, app::Quality::Low);
+    EXPECT_TRUE(r.options->showFps);
+    EXPECT_EQ(r.options->frameLogPath, "frames.txt");
+    EXPECT_EQ(r.options->inputScriptPath, "steer.txt");
+    EXPECT_EQ(ParseWindowOptions({"--quality", "high"}).options->quality, app::Quality::High);
     EXPECT_TRUE(r.options->fullscreen);
     EXPECT_TRUE(r.options->devKeys);
     EXPECT_EQ(r.options->dataDir, "/tmp/lw");
@@ -78,7 +89,9 @@ TEST(WindowOptions, RejectsBadInputWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--window"},          {"--window", "540"},     {"--window", "x960"},
         {"--window", "0x960"}, {"--window", "54ax960"}, {"--window", "99999x960"},
-        {"--data-dir"},        {"--frames", "-3"},      {"--bogus"}};
+        {"--data-dir"},        {"--frames", "-3"},      {"--bogus"},
+        {"--quality"},         {"--quality", "ultra"},  {"--frame-log"},
+        {"--input-script"}};
     for (const auto& args : bad) {
         auto r = ParseWindowOptions(args);
         EXPECT_FALSE(r.options) << args.back();

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 
 using namespace platform;
 using namespace nav_test;
@@ -39,39 +44,107 @@ TEST(NavBake, ArenaBakesOnceAtLoadAndLogsItsTimeAndSize) {
     EXPECT_TRUE(Walkable(0, 8.7f)) << "around the barrier's end";
 }
 
+// Open ground with a 2 m barrier centred at (barrierX, 0).
+SceneList::Builder ArenaWithBarrierAt(float barrierX) {
+    return [barrierX](Scene& s) {
+        AddBox(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
+        AddBox(s, "Barrier", {barrierX, 1, 0}, {2, 2, 2});
+    };
+}
+
 // A retry or the next level loads the same geometry again: the bake is made once per process,
 // and any change of the static boxes or of the settings bakes anew.
 TEST(NavBake, TheSameStaticGeometryReusesItsBakeAndAnyChangeBakesAnew) {
     TestWorld world;
-    auto arena = [](float barrierX) {
-        return [barrierX](Scene& s) {
-            AddBox(s, "Ground", {0, -0.5f, 0}, {40, 1, 40});
-            AddBox(s, "Barrier", {barrierX, 1, 0}, {2, 2, 2});
-        };
-    };
     // A position no other test uses, so that the first load below bakes.
     const float x = 3.37f;
-    world.LoadScene(1, "Arena", arena(x));
+    world.LoadScene(1, "Arena", ArenaWithBarrierAt(x));
     const NavWorld::BakeCounts first = NavWorld::bakeCounts();
     const int polygons = Nav().polygonCount();
     EXPECT_FALSE(Walkable(x, 0));
 
-    world.LoadScene(1, "Arena", arena(x));
+    world.LoadScene(1, "Arena", ArenaWithBarrierAt(x));
     EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked) << "a reload reuses the bake";
     EXPECT_EQ(NavWorld::bakeCounts().reused, first.reused + 1);
     EXPECT_EQ(Nav().polygonCount(), polygons);
     EXPECT_FALSE(Walkable(x, 0)) << "the reused navmesh is carved as before";
     EXPECT_TRUE(Walkable(-x, 0));
 
-    world.LoadScene(1, "Arena", arena(-x));
+    world.LoadScene(1, "Arena", ArenaWithBarrierAt(-x));
     EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked + 1) << "a moved box bakes anew";
     EXPECT_FALSE(Walkable(-x, 0));
     EXPECT_TRUE(Walkable(x, 0));
 
     Nav().bakeSettings().agentRadius = 0.6f;
-    world.LoadScene(1, "Arena", arena(x));
+    world.LoadScene(1, "Arena", ArenaWithBarrierAt(x));
     EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked + 2) << "other settings bake anew";
     Nav().bakeSettings() = NavBakeSettings{};
+}
+
+// The first load of a process reads the bake an earlier process kept in the data folder; a
+// kept bake of other geometry is replaced, and a damaged one is baked anew with a warning.
+TEST(NavBake, TheDataFolderKeepsTheBakeForTheNextProcessAndADamagedOneIsBakedAnew) {
+    TestWorld world;
+    const float x = 4.61f;  // a position no other test uses
+    const std::filesystem::path kept = world.dataDir() / "navmesh-Kept_Arena.bin";
+    auto loadAnew = [&](float at) {
+        NavWorld::ForgetProcessBakes();  // as a new process would start
+        world.log().Clear();
+        world.LoadScene(1, "Kept Arena", ArenaWithBarrierAt(at));
+        ASSERT_TRUE(Nav().hasNavMesh());
+    };
+
+    loadAnew(x);
+    const NavWorld::BakeCounts first = NavWorld::bakeCounts();
+    const int polygons = Nav().polygonCount();
+    ASSERT_TRUE(std::filesystem::exists(kept)) << "the bake is kept in the data folder";
+
+    loadAnew(x);
+    EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked) << "the kept bake is read, not made";
+    EXPECT_EQ(NavWorld::bakeCounts().loaded, first.loaded + 1);
+    EXPECT_TRUE(world.log().Contains(LogLevel::Info, "loads its kept bake"));
+    EXPECT_EQ(Nav().polygonCount(), polygons);
+    EXPECT_FALSE(Walkable(x, 0)) << "the read navmesh is carved as the bake was";
+    EXPECT_TRUE(Walkable(-x, 0));
+
+    loadAnew(-x);
+    EXPECT_EQ(NavWorld::bakeCounts().baked, first.baked + 1) << "other geometry bakes anew";
+    EXPECT_TRUE(world.log().Contains(LogLevel::Info, "of other geometry or settings"));
+    EXPECT_FALSE(Walkable(-x, 0));
+    EXPECT_TRUE(Walkable(x, 0)) << "not the stale navmesh";
+    loadAnew(-x);
+    EXPECT_EQ(NavWorld::bakeCounts().loaded, first.loaded + 2) << "the file was replaced";
+
+    struct Damage {
+        const char* what;
+        std::function<void(std::string&)> apply;
+    };
+    const Damage damages[] = {
+        {"a flipped byte in the tile", [](std::string& b) { b[b.size() / 2] ^= 0x40; }},
+        {"cut short", [](std::string& b) { b.resize(b.size() - 7); }},
+        {"cut inside the header", [](std::string& b) { b.resize(10); }},
+        {"empty", [](std::string& b) { b.clear(); }},
+        {"another file's text", [](std::string& b) { b = std::string(b.size(), 'x'); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        std::string bytes;
+        {
+            std::ifstream in(kept, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        d.apply(bytes);
+        std::ofstream(kept, std::ios::binary | std::ios::trunc) << bytes;
+        const int baked = NavWorld::bakeCounts().baked;
+        loadAnew(-x);
+        EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "is damaged"));
+        EXPECT_EQ(NavWorld::bakeCounts().baked, baked + 1);
+        EXPECT_EQ(Nav().polygonCount(), polygons) << "the same arena, mirrored";
+        EXPECT_FALSE(Walkable(-x, 0));
+        loadAnew(-x);
+        EXPECT_TRUE(world.log().Contains(LogLevel::Info, "loads its kept bake"))
+            << "the damaged file was replaced by a good one";
+    }
 }
 
 struct CarveCase {

@@ -19,7 +19,8 @@ void ScreenshotObserver::SetMaker(Maker maker) {
 }
 
 std::unique_ptr<ScreenshotObserver> ScreenshotObserver::Open(platform::Engine& engine,
-                                                             const std::string& folder) {
+                                                             const ScreenshotSettings& settings) {
+    const std::string& folder = settings.folder;
     if (!TheMaker()) {
         platform::Log::Error("sim: this build has no window; --screenshots is ignored");
         return nullptr;
@@ -30,7 +31,7 @@ std::unique_ptr<ScreenshotObserver> ScreenshotObserver::Open(platform::Engine& e
         platform::Log::Error("sim: screenshot folder {}: {}", folder, ec.message());
         return nullptr;
     }
-    return TheMaker()(engine, folder);
+    return TheMaker()(engine, settings);
 }
 
 const char* ScreenshotObserver::MomentName(HeadlessRunner::Moment m) {

@@ -13,17 +13,26 @@ class Engine;
 
 namespace app::sim {
 
+/// Where and how the screenshots are drawn.
+struct ScreenshotSettings {
+    std::string folder;
+    /// "WxH"; empty for the default phone window.
+    std::string window;
+    /// "auto", "low" or "high"; empty for auto.
+    std::string quality;
+};
+
 class ScreenshotObserver {
 public:
-    using Maker = std::function<std::unique_ptr<ScreenshotObserver>(platform::Engine&,
-                                                                    const std::string& folder)>;
+    using Maker = std::function<std::unique_ptr<ScreenshotObserver>(
+        platform::Engine&, const ScreenshotSettings& settings)>;
 
     /// Installs the maker of the window build (one per process).
     static void SetMaker(Maker maker);
-    /// An observer drawing `engine` into PNGs in `folder`, or none (logged) when the build has
-    /// no window or none opens.
+    /// An observer drawing `engine` into PNGs in the settings' folder, or none (logged) when
+    /// the build has no window or none opens.
     static std::unique_ptr<ScreenshotObserver> Open(platform::Engine& engine,
-                                                    const std::string& folder);
+                                                    const ScreenshotSettings& settings);
 
     virtual ~ScreenshotObserver() = default;
     /// Draws the current frame and writes it as "<attempt>-<moment>.png".

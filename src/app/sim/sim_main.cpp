@@ -45,7 +45,9 @@ int RunSim(const SimOptions& options, std::FILE* out) {
         HeadlessRunner runner(engine, runnerOptions);
         std::unique_ptr<ScreenshotObserver> screenshots;
         if (!options.screenshotDir.empty()) {
-            screenshots = ScreenshotObserver::Open(engine, options.screenshotDir);
+            screenshots = ScreenshotObserver::Open(
+                engine,
+                {options.screenshotDir, options.screenshotWindow, options.screenshotQuality});
             if (screenshots)
                 runner.SetMomentHook([&](HeadlessRunner::Moment m, int attempt) {
                     screenshots->Capture(m, attempt);

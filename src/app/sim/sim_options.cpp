@@ -51,6 +51,15 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshots") {
             if (!value(o.screenshotDir) || o.screenshotDir.empty())
                 return {std::nullopt, "--screenshots needs a folder"};
+        } else if (a == "--screenshot-window") {
+            // The shape is checked by the window front end that draws the screenshots.
+            if (!value(o.screenshotWindow) || o.screenshotWindow.empty())
+                return {std::nullopt, "--screenshot-window needs WxH"};
+        } else if (a == "--screenshot-quality") {
+            if (!value(o.screenshotQuality) ||
+                (o.screenshotQuality != "auto" && o.screenshotQuality != "low" &&
+                 o.screenshotQuality != "high"))
+                return {std::nullopt, "--screenshot-quality needs auto, low or high"};
         } else {
             return {std::nullopt, "unknown argument '" + a + "'"};
         }

@@ -20,6 +20,10 @@ struct SimOptions {
     /// Where PNG screenshots of the run go, one per moment at its first occurrence (window
     /// builds only); empty for none.
     std::string screenshotDir;
+    /// The screenshots' window: "WxH" (empty: 540x960) and the drawing quality ("auto",
+    /// "low" or "high"; empty: auto). The window front end reads them.
+    std::string screenshotWindow;
+    std::string screenshotQuality;
 };
 
 struct SimOptionsResult {
@@ -28,7 +32,8 @@ struct SimOptionsResult {
 };
 
 /// Parses the arguments after "sim": --attempts N, --seed S, --data-dir D,
-/// --report text|json, --screenshots DIR, --give-up SECONDS.
+/// --report text|json, --screenshots DIR, --screenshot-window WxH,
+/// --screenshot-quality auto|low|high, --give-up SECONDS.
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& args);
 
 /// The data folder: `fromArgs` if given, else platform::Files::DefaultDataFolder() (empty when

@@ -7,6 +7,7 @@ using platform::vec4;
 
 void DrawData::Clear() {
     for (auto& v : opaque_) v.clear();
+    casting_ = {};
     blended_.clear();
     runs_.clear();
     particles.clear();
@@ -31,7 +32,13 @@ void DrawData::AddMesh(Mesh mesh, const platform::mat4& model, const SurfaceLook
     SurfaceBlend blend = look.blend;
     if (blend == SurfaceBlend::Opaque && look.color.a < 0.999f) blend = SurfaceBlend::Transparent;
     if (blend == SurfaceBlend::Opaque) {
-        opaque_[m].push_back(d);
+        // Casters stay in front (the shadow pass draws only them); opaque order is free.
+        std::vector<InstanceData>& v = opaque_[m];
+        v.push_back(d);
+        if (castsShadow) {
+            if (casting_[m] + 1 < v.size()) std::swap(v[casting_[m]], v.back());
+            ++casting_[m];
+        }
         return;
     }
     if (blend == SurfaceBlend::Transparent && look.color.a <= 0) return;  // nothing to see

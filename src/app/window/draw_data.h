@@ -13,8 +13,9 @@
 
 namespace app {
 
-/// The procedural surface patterns; the rules are the engine's TexturePattern.
-enum class SurfacePattern : uint8_t { None = 0, Stripes, Chevrons, Checker, Dots };
+/// The procedural surface patterns; the rules are the engine's TexturePattern. Blob is the
+/// renderer's own: alpha falling off from the middle of the texture (soft contact shadows).
+enum class SurfacePattern : uint8_t { None = 0, Stripes, Chevrons, Checker, Dots, Blob };
 
 enum class SurfaceBlend : uint8_t { Opaque, Transparent, Additive };
 
@@ -157,9 +158,12 @@ public:
     WorldText& AddText();
     void AddBar(const WorldBar& b) { bars.push_back(b); }
 
+    /// The opaque instances of a mesh: those that cast a shadow first.
     const std::vector<InstanceData>& instances(Mesh m) const {
         return opaque_[static_cast<int>(m)];
     }
+    /// How many of instances(m), from the front, cast a shadow.
+    size_t castingCount(Mesh m) const { return casting_[static_cast<int>(m)]; }
     const std::vector<InstanceData>& blendedInstances() const { return blended_; }
     const std::vector<BlendedRun>& blendedRuns() const { return runs_; }
     size_t instanceCount() const;
@@ -176,6 +180,7 @@ public:
 
 private:
     std::array<std::vector<InstanceData>, kMeshCount> opaque_;
+    std::array<size_t, kMeshCount> casting_{};
     std::vector<InstanceData> blended_;
     std::vector<BlendedRun> runs_;
     std::vector<Ribbon> ribbons_;  // [0, ribbonCount_) are this frame's

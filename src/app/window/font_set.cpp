@@ -6,6 +6,15 @@
 
 namespace app {
 
+std::string FontSet::Locate(const std::string& executableFolder) {
+    std::error_code ec;
+    if (!executableFolder.empty()) {
+        const std::filesystem::path own = std::filesystem::path(executableFolder) / kInstalledPath;
+        if (std::filesystem::is_regular_file(own, ec)) return own.lexically_normal().string();
+    }
+    return kDefaultPath;
+}
+
 void FontSet::Load(ImFontAtlas& atlas, const std::string& path) {
     std::error_code ec;
     fromFile_ = std::filesystem::exists(path, ec);

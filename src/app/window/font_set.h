@@ -13,6 +13,12 @@ public:
     static constexpr std::array<float, 6> kSizes = {16, 24, 34, 48, 68, 96};
     static constexpr const char* kDefaultPath =
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    /// Where an installed game keeps its font, relative to the folder of the executable.
+    static constexpr const char* kInstalledPath = "../share/lootwave/fonts/DejaVuSans-Bold.ttf";
+
+    /// The font to load: the installed game's own (beside `executableFolder`), else the
+    /// system's DejaVu Sans Bold.
+    static std::string Locate(const std::string& executableFolder);
 
     /// Adds the sizes to `atlas` (before it is built). A missing file logs a warning and falls
     /// back to ImGui's own font, so text still shows.

@@ -14,9 +14,10 @@ const DrawData* FrameBuilder::mainView() const {
     return &views_[mainView_ >= 0 ? static_cast<size_t>(mainView_) : 0];
 }
 
-void FrameBuilder::BuildViews(platform::Engine& engine, int w, int h, const WorldHook& hook) {
+void FrameBuilder::BuildViews(platform::Engine& engine, int w, int h, const WorldHook& hook,
+                              float cullWidening) {
     if (!hook) {
-        viewCount_ = collector_.Collect(engine, h, views_);
+        viewCount_ = collector_.Collect(engine, h, views_, cullWidening);
         mainView_ = collector_.mainView();
         return;
     }

@@ -27,13 +27,16 @@ public:
     using UiHook = std::function<void(UiPainter&)>;
 
     /// This frame's views for a `width` × `height` screen: the hook's one view, else one per
-    /// enabled camera in depth order.
-    void BuildViews(platform::Engine& engine, int width, int height, const WorldHook& hook);
+    /// enabled camera in depth order, keeping what a view `cullWidening` times wider shows.
+    void BuildViews(platform::Engine& engine, int width, int height, const WorldHook& hook,
+                    float cullWidening = 1);
     /// The UI layer, bottom to top; `stick` is drawn unless the scene's joystick widget has
     /// visuals of its own.
     void PaintUi(UiPainter& painter, platform::Engine& engine, const UiHook& hook,
                  const FloatingJoystick& stick);
 
+    /// See SceneCollector::SetBlobShadows.
+    void SetBlobShadows(bool on) { collector_.SetBlobShadows(on); }
     size_t viewCount() const { return viewCount_; }
     const DrawData& view(size_t i) const { return views_[i]; }
     /// The main camera's view (the first one when no camera is the main one), or null.

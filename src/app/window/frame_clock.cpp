@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -25,12 +27,16 @@ float FrameClock::Tick() {
     return Clamp(elapsed);
 }
 
+double FrameClock::TimeLeft(double elapsed, int targetFps) {
+    if (targetFps <= 0) return 0;
+    return std::max(0.0, 1.0 / targetFps - elapsed);
+}
+
 void FrameClock::Pace(int targetFps) {
-    if (targetFps <= 0) return;
-    const double frame = 1.0 / targetFps;
-    // SDL_Delay is coarse: sleep most of the way, then spin through the last millisecond.
-    for (double left = frame; left > 0;
-         left = frame - Seconds(SDL_GetPerformanceCounter() - frameStart_)) {
+    // A frame that already took its time waits for nothing. SDL_Delay is coarse: sleep most of
+    // the way, then spin through the last millisecond.
+    for (double left = TimeLeft(Seconds(SDL_GetPerformanceCounter() - frameStart_), targetFps);
+         left > 0; left = TimeLeft(Seconds(SDL_GetPerformanceCounter() - frameStart_), targetFps)) {
         if (left > 0.002) SDL_Delay(static_cast<uint32_t>((left - 0.001) * 1000));
     }
 }

@@ -18,6 +18,9 @@ public:
     void Pace(int targetFps);
     /// A measured duration as the engine should see it.
     static float Clamp(double seconds);
+    /// Seconds still to wait in a frame that has run `elapsed` seconds (0 once it is over, or
+    /// with no cap).
+    static double TimeLeft(double elapsed, int targetFps);
 
 private:
     uint64_t last_ = 0;

@@ -1,5 +1,6 @@
 #include "app/window/game_window.h"
 
+#include "app/window/shaders.h"
 #include "platform/log.h"
 
 #include <SDL2/SDL.h>
@@ -8,9 +9,27 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 
+#include <initializer_list>
+
 namespace app {
 
 using platform::Log;
+
+namespace {
+
+// A remembered place is used only while the window's top-left corner lands on a display that
+// is there now (a monitor may have been unplugged since).
+bool OnSomeDisplay(int x, int y) {
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w - 32 &&
+            y < r.y + r.h - 32)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 GameWindow::~GameWindow() {
     Close();
@@ -34,15 +53,19 @@ bool GameWindow::Open(const WindowOptions& o) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // Asked for high quality, the window itself is multisampled (4x, or none when the driver
+    // refuses), as the game always drew. Otherwise the renderer multisamples its own 3D target
+    // once it knows the quality (auto: high on a GPU), which a software rasteriser, drawn at
+    // low quality, never pays for.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // 4x multisampling smooths the silhouettes that carry the look; a driver that refuses it
-    // gets a plain framebuffer.
-    for (int samples : {4, 0}) {
+    int x = static_cast<int>(SDL_WINDOWPOS_CENTERED), y = x;
+    if (o.x && o.y && OnSomeDisplay(*o.x, *o.y)) x = *o.x, y = *o.y;
+    const std::initializer_list<int> tries = {4, 0}, single = {0};
+    for (int samples : o.quality == Quality::High ? tries : single) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   o.width, o.height, flags);
+        window_ = SDL_CreateWindow(o.title.c_str(), x, y, o.width, o.height, flags);
         if (window_) gl_ = SDL_GL_CreateContext(window_);
         if (gl_) {
             samples_ = samples;
@@ -56,6 +79,10 @@ bool GameWindow::Open(const WindowOptions& o) {
         Close();
         return false;
     }
+#ifdef GL_MULTISAMPLE  // desktop GL only: OpenGL ES multisamples whenever the surface does
+    if (samples_ > 0) glEnable(GL_MULTISAMPLE);
+#endif
+    SDL_SetWindowMinimumSize(window_, kMinimumSide, kMinimumSide);
     SDL_GL_MakeCurrent(window_, gl_);
     if (epoxy_gl_version() < 33) {
         Log::Error("window: OpenGL 3.3 needed, the driver gives {}.{}", epoxy_gl_version() / 10,
@@ -67,20 +94,25 @@ bool GameWindow::Open(const WindowOptions& o) {
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glVersion_ = version ? version : "?";
+    rendererName_ = renderer ? renderer : "?";
     RefreshSize();
     Log::Info("window: {}x{} on {} ({}, OpenGL {}, vsync {}, {}x multisampling)", width_, height_,
-              SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
-              renderer ? renderer : "?", glVersion_, vsync_ ? "on" : "off", samples_);
-    if (samples_ > 0) glEnable(GL_MULTISAMPLE);
+              SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", rendererName_,
+              glVersion_, vsync_ ? "on" : "off", samples_);
 
     IMGUI_CHECKVERSION();
     imgui_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
-    fonts_.Load(*io.Fonts);
+    std::string base;
+    if (char* b = SDL_GetBasePath()) {
+        base = b;
+        SDL_free(b);
+    }
+    fonts_.Load(*io.Fonts, FontSet::Locate(base));
     imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window_, gl_);
-    imguiGl_ = imguiSdl_ && ImGui_ImplOpenGL3_Init("#version 330 core");
+    imguiGl_ = imguiSdl_ && ImGui_ImplOpenGL3_Init(shaders::kGlslVersion);
     if (!imguiGl_) {
         Log::Error("window: Dear ImGui did not start on this GL context");
         Close();
@@ -110,17 +142,47 @@ void GameWindow::RefreshSize() {
     if (window_) SDL_GL_GetDrawableSize(window_, &width_, &height_);
 }
 
-void GameWindow::BeginUi() {
+void GameWindow::BeginUi(const ScreenLayout& layout) {
     ImGui::SetCurrentContext(imgui_);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // ImGui's screen is the play area; EndUi moves it to its place in the window.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize =
+        ImVec2(static_cast<float>(layout.playWidth), static_cast<float>(layout.playHeight));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    uiLayout_ = layout;
     ImGui::NewFrame();
 }
 
 void GameWindow::EndUi() {
     ImGui::Render();
+    ImDrawData* data = ImGui::GetDrawData();
+    // The backend maps [DisplayPos, DisplayPos + DisplaySize] onto the whole framebuffer: a
+    // negative position shifts what was drawn in play-area pixels (clip rectangles included)
+    // to the play area's place.
+    data->DisplayPos =
+        ImVec2(-static_cast<float>(uiLayout_.playX), -static_cast<float>(uiLayout_.playY));
+    data->DisplaySize = ImVec2(static_cast<float>(width_), static_cast<float>(height_));
+    data->FramebufferScale = ImVec2(1, 1);
     glViewport(0, 0, width_, height_);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+std::pair<int, int> GameWindow::position() const {
+    int x = 0, y = 0;
+    if (window_) SDL_GetWindowPosition(window_, &x, &y);
+    return {x, y};
+}
+
+std::pair<int, int> GameWindow::windowSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+bool GameWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void GameWindow::Present() {

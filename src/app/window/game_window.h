@@ -1,12 +1,14 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context (functions through libepoxy), vsync,
-// and Dear ImGui on the SDL and OpenGL3 backends for the UI layer. Works under
-// SDL_VIDEODRIVER=offscreen with no display server.
+// and Dear ImGui on the SDL and OpenGL3 backends for the UI layer. Resizable to any shape from
+// kMinimumSide up. Works under SDL_VIDEODRIVER=offscreen with no display server.
 #include "app/window/font_set.h"
+#include "app/window/screen_layout.h"
 #include "app/window/screenshot.h"
 #include "app/window/window_options.h"
 
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 struct ImGuiContext;
@@ -15,6 +17,9 @@ namespace app {
 
 class GameWindow {
 public:
+    /// The smallest width and height the window can be given.
+    static constexpr int kMinimumSide = 200;
+
     GameWindow() = default;
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -26,9 +31,10 @@ public:
     void Close();
     bool isOpen() const { return window_ != nullptr; }
 
-    /// Starts an ImGui frame (after the 3D pass, before the UI is painted).
-    void BeginUi();
-    /// Draws the ImGui frame onto the back buffer.
+    /// Starts an ImGui frame (after the 3D pass, before the UI is painted) whose screen is the
+    /// layout's play area: the UI paints in play-area pixels from its top-left.
+    void BeginUi(const ScreenLayout& layout);
+    /// Draws the ImGui frame onto the back buffer, at the play area's place in the window.
     void EndUi();
     /// Shows the back buffer.
     void Present();
@@ -41,9 +47,16 @@ public:
     void RefreshSize();
     const FontSet& fonts() const { return fonts_; }
     bool vsync() const { return vsync_; }
-    /// Multisampling of the window's framebuffer (0: none).
+    /// Multisampling of the window's own framebuffer (0: none; the renderer may multisample
+    /// a target of its own instead).
     int samples() const { return samples_; }
     const std::string& glVersion() const { return glVersion_; }
+    /// The GL_RENDERER string ("llvmpipe (LLVM 15.0.6, 256 bits)", ...).
+    const std::string& rendererName() const { return rendererName_; }
+    /// Position of the window on the desktop and its size in window units (as SDL counts).
+    std::pair<int, int> position() const;
+    std::pair<int, int> windowSize() const;
+    bool fullscreen() const;
     SDL_Window* sdlWindow() const { return window_; }
 
 private:
@@ -54,8 +67,9 @@ private:
     bool vsync_ = false;
     int samples_ = 0;
     int width_ = 0, height_ = 0;
+    ScreenLayout uiLayout_;
     FontSet fonts_;
-    std::string glVersion_;
+    std::string glVersion_, rendererName_;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/window/gl_program.h"
 
+#include "app/window/shaders.h"
 #include "platform/log.h"
 
 #include <string>
@@ -19,9 +20,10 @@ std::string InfoLog(GLuint id, GetParameter getParameter, GetLog getLog) {
     return text.data();
 }
 
-GLuint Compile(const char* name, GLenum type, const char* source) {
+GLuint Compile(const char* name, GLenum type, const char* source, const std::string& defines) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const char* parts[] = {shaders::kGlslHeader, defines.c_str(), source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -46,10 +48,11 @@ void GlProgram::Release() {
     id_ = 0;
 }
 
-bool GlProgram::Build(const char* name, const char* vs, const char* fs) {
+bool GlProgram::Build(const char* name, const char* vs, const char* fs,
+                      const std::string& defines) {
     Release();
-    GLuint v = Compile(name, GL_VERTEX_SHADER, vs);
-    GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs);
+    GLuint v = Compile(name, GL_VERTEX_SHADER, vs, defines);
+    GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs, defines);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);

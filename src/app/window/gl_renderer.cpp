@@ -7,7 +7,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace app {
 
@@ -38,22 +41,56 @@ GlRenderer::~GlRenderer() {
     Shutdown();
 }
 
-bool GlRenderer::Init() {
+bool IsSoftwareRenderer(std::string_view renderer) {
+    std::string lower(renderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "swiftshader", "software",
+                             "lavapipe", "microsoft basic render", "warp"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+Quality ResolveQuality(Quality wanted, std::string_view renderer) {
+    if (wanted != Quality::Auto) return wanted;
+    return IsSoftwareRenderer(renderer) ? Quality::Low : Quality::High;
+}
+
+bool GlRenderer::Init(Quality wanted, int windowSamples) {
     Shutdown();
-    if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment) ||
-        !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) ||
-        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) ||
-        !ribbon_.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment)) {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    quality_ = ResolveQuality(wanted, name ? name : "");
+    const bool low = quality_ == Quality::Low;
+    // Low lowers the 3D resolution while frames run over budget (the UI stays sharp).
+    renderScale_ = 1;
+    adaptive_ = low;
+    adaptSum_ = 0;
+    adaptFrames_ = 0;
+    shadowMapSize_ = low ? kLowShadowMapSize : kHighShadowMapSize;
+    samples_ = 0;
+    if (!low && windowSamples == 0) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        samples_ = std::min(kHighSamples, static_cast<int>(most));
+        if (samples_ < 2) samples_ = 0;
+    }
+    const std::string defines = low ? "#define LW_LOW 1\n" : "#define LW_LOW 0\n";
+    if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, defines) ||
+        !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, defines) ||
+        !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment,
+                         defines) ||
+        !ribbon_.Build("ribbon", shaders::kRibbonVertex, shaders::kRibbonFragment, defines)) {
         Shutdown();
         return false;
     }
     glGenBuffers(1, &instanceVbo_);
-    for (int m = 1; m < kMeshCount; ++m) UploadMesh(meshes_[m], BuildMesh(static_cast<Mesh>(m)));
+    const MeshDetail detail = low ? MeshDetail::Coarse : MeshDetail::Fine;
+    for (int m = 1; m < kMeshCount; ++m)
+        UploadMesh(meshes_[m], BuildMesh(static_cast<Mesh>(m), detail));
 
     // Shadow map: a depth texture compared in the sampler (hardware 2 × 2 filtering).
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -64,7 +101,8 @@ bool GlRenderer::Init() {
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -113,8 +151,107 @@ bool GlRenderer::Init() {
     if (!ready_) {
         platform::Log::Error("renderer: GL error while setting up");
         Shutdown();
+        return false;
     }
+    platform::Log::Info("renderer: {} quality ({}x multisampling{}, {} shadow map)",
+                        QualityName(quality_), samples_ > 0 ? samples_ : windowSamples,
+                        samples_ > 0 ? " in its own target" : "", shadowMapSize_);
     return ready_;
+}
+
+void GlRenderer::ReleaseTarget() {
+    if (targetFbo_) glDeleteFramebuffers(1, &targetFbo_), targetFbo_ = 0;
+    if (targetColor_) glDeleteRenderbuffers(1, &targetColor_), targetColor_ = 0;
+    if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_), targetDepth_ = 0;
+    targetWidth_ = targetHeight_ = 0;
+    targetBound_ = false;
+}
+
+void GlRenderer::BeginFrame(int width, int height, vec4 clear) {
+    targetBound_ = false;
+    frameWidth_ = width;
+    frameHeight_ = height;
+    drawScale_ = 1;
+    // High multisamples in its own target; Low draws into a target of its own only while the
+    // resolution is scaled down, else straight into the window.
+    const bool wantTarget =
+        ready_ && width > 0 && height > 0 && (samples_ > 0 || renderScale_ < 0.999f);
+    if (wantTarget) {
+        if (width != targetWidth_ || height != targetHeight_) {
+            ReleaseTarget();
+            glGenFramebuffers(1, &targetFbo_);
+            glGenRenderbuffers(1, &targetColor_);
+            glGenRenderbuffers(1, &targetDepth_);
+            glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+            glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width,
+                                             height);
+            glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      targetColor_);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                      targetDepth_);
+            const bool complete =
+                glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (complete) {
+                targetWidth_ = width;
+                targetHeight_ = height;
+            } else {
+                // Drawn straight into the window, at full size, from now on.
+                platform::Log::Warning(
+                    "renderer: no offscreen target ({}x multisampling); "
+                    "drawing straight into the window",
+                    samples_);
+                ReleaseTarget();
+                samples_ = 0;
+                renderScale_ = 1;
+                adaptive_ = false;
+            }
+        }
+        if (targetFbo_) {
+            glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+            targetBound_ = true;
+            drawScale_ = samples_ > 0 ? 1 : renderScale_;
+        }
+    }
+    glViewport(0, 0, width, height);
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::EndFrame() {
+    if (!targetBound_) return;
+    const GLint w = ScaledSide(frameWidth_), h = ScaledSide(frameHeight_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, frameWidth_, frameHeight_, GL_COLOR_BUFFER_BIT,
+                      drawScale_ < 1 ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    targetBound_ = false;
+}
+
+GLint GlRenderer::ScaledSide(int pixels) const {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * drawScale_)));
+}
+
+void GlRenderer::SetRenderScale(float scale) {
+    renderScale_ = std::clamp(scale, kMinRenderScale, 1.f);
+    adaptive_ = false;
+}
+
+void GlRenderer::AdaptRenderScale(double drawMs) {
+    if (!adaptive_) return;
+    adaptSum_ += drawMs;
+    if (++adaptFrames_ < kAdaptFrames) return;
+    const double mean = adaptSum_ / adaptFrames_;
+    adaptSum_ = 0;
+    adaptFrames_ = 0;
+    if (mean > kDrawBudgetMs)
+        renderScale_ = std::max(kMinRenderScale, renderScale_ - kRenderScaleStep);
+    else if (mean < kDrawBudgetMs * 0.6)
+        renderScale_ = std::min(1.f, renderScale_ + kRenderScaleStep);
 }
 
 void GlRenderer::UploadMesh(GpuMesh& gpu, const MeshData& data) {
@@ -162,6 +299,7 @@ void GlRenderer::Shutdown() {
         if (*a) glDeleteVertexArrays(1, a), *a = 0;
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_), shadowFbo_ = 0;
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_), shadowTexture_ = 0;
+    ReleaseTarget();
     instanceCapacity_ = 0;
     ready_ = false;
 }
@@ -196,24 +334,24 @@ void GlRenderer::BindInstances(size_t first) {
                               Offset(base + c * sizeof(vec4)));
 }
 
-mat4 GlRenderer::LightMatrix(const LightSetup& light) const {
-    const float r = light.shadowRadius > 0.1f ? light.shadowRadius : 0.1f;
+mat4 GlRenderer::LightMatrix(const LightSetup& light, float radiusScale) const {
+    const float r = std::max(light.shadowRadius * std::max(radiusScale, 1.f), 0.1f);
     vec3 dir = platform::Normalized(light.direction);
     if (glm::length(dir) < 0.5f) dir = vec3(0, -1, 0);
     vec3 up = std::abs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
     mat4 view = glm::lookAtLH(light.shadowCenter - dir * (2 * r), light.shadowCenter, up);
     // Snap the centre to whole shadow-map texels so edges do not crawl as the focus moves.
-    const float texel = 2 * r / kShadowMapSize;
+    const float texel = 2 * r / static_cast<float>(shadowMapSize_);
     vec4 c = view * vec4(light.shadowCenter, 1);
     vec2 snap = vec2(std::floor(c.x / texel) * texel, std::floor(c.y / texel) * texel) - vec2(c);
     mat4 proj = glm::orthoLH_NO(-r + snap.x, r + snap.x, -r + snap.y, r + snap.y, 0.f, 4 * r);
     return proj * view;
 }
 
-void GlRenderer::ShadowPass(const DrawData& list) {
-    lightViewProjection_ = LightMatrix(list.light);
+void GlRenderer::ShadowPass(const DrawData& list, float shadowScale) {
+    lightViewProjection_ = LightMatrix(list.light, shadowScale);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -221,15 +359,17 @@ void GlRenderer::ShadowPass(const DrawData& list) {
     glPolygonOffset(1.5f, 2.f);
     shadow_.Use();
     SetMat4(shadow_.Uniform("uLightViewProjection"), lightViewProjection_);
-    DrawOpaque(list);
+    DrawOpaque(list, true);
     DrawBlended(list, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetBound_ ? targetFbo_ : 0);
 }
 
-void GlRenderer::DrawOpaque(const DrawData& list) {
+void GlRenderer::DrawOpaque(const DrawData& list, bool castersOnly) {
     for (int m = 1; m < kMeshCount; ++m) {
-        GLsizei n = static_cast<GLsizei>(list.instances(static_cast<Mesh>(m)).size());
+        const Mesh mesh = static_cast<Mesh>(m);
+        GLsizei n = static_cast<GLsizei>(castersOnly ? list.castingCount(mesh)
+                                                     : list.instances(mesh).size());
         if (!n) continue;
         glBindVertexArray(meshes_[m].vao);
         BindInstances(firstInstance_[m]);
@@ -253,7 +393,7 @@ void GlRenderer::DrawBlended(const DrawData& list, bool shadowPass) {
     }
 }
 
-void GlRenderer::SetLitUniforms(const DrawData& list) {
+void GlRenderer::SetLitUniforms(const DrawData& list, const ViewSetup& view) {
     const LightSetup& l = list.light;
     lit_.Use();
     SetMat4(lit_.Uniform("uViewProjection"), viewProjection_);
@@ -264,10 +404,10 @@ void GlRenderer::SetLitUniforms(const DrawData& list) {
     SetVec3(lit_.Uniform("uGroundColor"), l.groundColor);
     glUniform1f(lit_.Uniform("uAmbient"), l.ambient);
     glUniform1f(lit_.Uniform("uShadowStrength"), std::clamp(l.shadowStrength, 0.f, 1.f));
-    SetVec3(lit_.Uniform("uEye"), list.view.eye);
+    SetVec3(lit_.Uniform("uEye"), view.eye);
     SetVec3(lit_.Uniform("uFogColor"), l.fogColor);
     glUniform2f(lit_.Uniform("uFog"), l.fogStart, l.fogEnd);
-    glUniform1f(lit_.Uniform("uShadowTexel"), 1.f / kShadowMapSize);
+    glUniform1f(lit_.Uniform("uShadowTexel"), 1.f / static_cast<float>(shadowMapSize_));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glUniform1i(lit_.Uniform("uShadowMap"), 0);
@@ -278,7 +418,7 @@ void GlRenderer::SetLitUniforms(const DrawData& list) {
     glDisable(GL_CULL_FACE);
 }
 
-void GlRenderer::RibbonPass(const DrawData& list) {
+void GlRenderer::RibbonPass(const DrawData& list, const ViewSetup& view) {
     if (list.ribbonCount() == 0) return;
     ribbon_.Use();
     SetMat4(ribbon_.Uniform("uViewProjection"), viewProjection_);
@@ -302,7 +442,7 @@ void GlRenderer::RibbonPass(const DrawData& list) {
             vec3 a = pts[p > 0 ? p - 1 : 0].position;
             vec3 b = pts[p + 1 < pts.size() ? p + 1 : p].position;
             vec3 tangent = platform::Normalized(b - a);
-            vec3 normal = r.faceEye ? platform::Normalized(list.view.eye - pts[p].position)
+            vec3 normal = r.faceEye ? platform::Normalized(view.eye - pts[p].position)
                                     : platform::Normalized(r.faceNormal);
             vec3 side = platform::Normalized(glm::cross(tangent, normal));
             if (glm::length(side) < 0.5f) side = vec3(1, 0, 0);
@@ -329,7 +469,7 @@ void GlRenderer::RibbonPass(const DrawData& list) {
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::ParticlePass(const DrawData& list) {
+void GlRenderer::ParticlePass(const DrawData& list, const ViewSetup& view) {
     if (list.particles.empty()) return;
     // Blended dots first, then the additive ones (sparks brighten what is behind them).
     particleStaging_.clear();
@@ -344,7 +484,7 @@ void GlRenderer::ParticlePass(const DrawData& list) {
         }
     particle_.Use();
     SetMat4(particle_.Uniform("uViewProjection"), viewProjection_);
-    const mat4& v = list.view.view;
+    const mat4& v = view.view;
     SetVec3(particle_.Uniform("uCameraRight"), vec3(v[0][0], v[1][0], v[2][0]));
     SetVec3(particle_.Uniform("uCameraUp"), vec3(v[0][1], v[1][1], v[2][1]));
     glBindVertexArray(particleVao_);
@@ -372,12 +512,13 @@ void GlRenderer::ParticlePass(const DrawData& list) {
     glDisable(GL_BLEND);
 }
 
-void GlRenderer::Draw(const DrawData& list) {
+void GlRenderer::Draw(const DrawData& list, const ViewSetup& view, float shadowScale) {
     drawCalls_ = 0;
-    const ViewSetup& view = list.view;
-    const GLint x = static_cast<GLint>(view.viewport.x), y = static_cast<GLint>(view.viewport.y);
-    const GLsizei w = static_cast<GLsizei>(view.viewport.z),
-                  h = static_cast<GLsizei>(view.viewport.w);
+    // The view's pixels, in the target's (scaled) resolution.
+    auto scaled = [this](float v) { return static_cast<GLint>(std::lround(v * drawScale_)); };
+    const GLint x = scaled(view.viewport.x), y = scaled(view.viewport.y);
+    const GLsizei w = scaled(view.viewport.x + view.viewport.z) - x,
+                  h = scaled(view.viewport.y + view.viewport.w) - y;
     auto clear = [&] {
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
@@ -394,9 +535,9 @@ void GlRenderer::Draw(const DrawData& list) {
     }
     viewProjection_ = view.projection * view.view;
     UploadInstances(list);
-    ShadowPass(list);
+    ShadowPass(list, shadowScale);
     clear();
-    SetLitUniforms(list);
+    SetLitUniforms(list, view);
     DrawOpaque(list);
     // Blended meshes (fading pieces, glows) test depth but do not write it.
     glEnable(GL_BLEND);
@@ -404,8 +545,8 @@ void GlRenderer::Draw(const DrawData& list) {
     DrawBlended(list, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    RibbonPass(list);
-    ParticlePass(list);
+    RibbonPass(list, view);
+    ParticlePass(list, view);
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
 }

@@ -2,30 +2,73 @@
 // The GL 3.3 renderer: a shadow map from the key light, lit instanced meshes (one draw per
 // primitive shape, however many instances), camera-facing ribbons and particles. It reads a
 // DrawData and owns every GL object it makes; Init and Shutdown need the GL context current.
+//
+// The quality is chosen at Init. High draws the 3D views into a 4x multisampled target that
+// EndFrame resolves into the window, with a 2048 shadow map read with 16 filtered taps and fog
+// per pixel. Low draws with coarser meshes, lighting per vertex, a 1024 shadow map read with one
+// filtered tap and fog per vertex, and lowers its 3D resolution (never below half) while
+// frames take too long: the same scene for a fraction of the rasteriser's work (a software
+// renderer spends most of a frame there). Everything the GL calls here use exists
+// in OpenGL ES 3.0 as well.
 #include "app/window/draw_data.h"
 #include "app/window/gl_program.h"
+#include "app/window/window_options.h"
 
 #include <epoxy/gl.h>
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace app {
 
 class GlRenderer {
 public:
-    static constexpr int kShadowMapSize = 2048;
+    static constexpr int kHighShadowMapSize = 2048;
+    static constexpr int kLowShadowMapSize = 1024;
+    static constexpr int kHighSamples = 4;
+    /// Low quality's 3D resolution follows the drawing time: every kAdaptFrames frames it
+    /// steps down by kRenderScaleStep (to kMinRenderScale) while the mean draw time is over
+    /// kDrawBudgetMs and back up while it is under 60 % of it.
+    static constexpr float kMinRenderScale = 0.5f;
+    static constexpr float kRenderScaleStep = 0.0625f;
+    static constexpr int kAdaptFrames = 20;
+    static constexpr double kDrawBudgetMs = 11;
 
     GlRenderer() = default;
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Builds the programs, meshes and the shadow map; false (logged) when GL refuses.
-    bool Init();
+    /// Builds the programs, meshes and the shadow map for `quality` (Auto: Low on a software
+    /// rasteriser, else High); false (logged) when GL refuses. With `windowSamples` the
+    /// window's framebuffer multisamples already and High needs no target of its own.
+    bool Init(Quality quality = Quality::Auto, int windowSamples = 0);
     void Shutdown();
+    /// Starts a frame of `width` × `height` pixels: binds the multisampled target (High) or
+    /// the window, and clears it to `clear`.
+    void BeginFrame(int width, int height, platform::vec4 clear);
+    /// Ends the 3D part of a frame: resolves the multisampled target into the window, which
+    /// is bound afterwards (the UI draws over it).
+    void EndFrame();
     /// Draws one camera's data into its viewport, clearing what its view asks for.
-    void Draw(const DrawData& list);
+    void Draw(const DrawData& list) { Draw(list, list.view, 1); }
+    /// The same with the view placed elsewhere (its viewport and projection replaced) and the
+    /// shadow map stretched over `shadowScale` times the radius the list asks for.
+    void Draw(const DrawData& list, const ViewSetup& view, float shadowScale);
+
+    /// Fixes the 3D resolution to `scale` of the window's (clamped to [kMinRenderScale, 1])
+    /// and stops it following the drawing time.
+    void SetRenderScale(float scale);
+    /// Low quality: feeds one frame's drawing time to the resolution control.
+    void AdaptRenderScale(double drawMs);
+    float renderScale() const { return renderScale_; }
+
+    /// The quality Init settled on (Low or High).
+    Quality quality() const { return quality_; }
+    /// Multisampling of the 3D target (0: none).
+    int samples() const { return samples_; }
+    int shadowMapSize() const { return shadowMapSize_; }
 
     /// The light's view-projection used by the last Draw (for tests and debugging).
     const platform::mat4& lightViewProjection() const { return lightViewProjection_; }
@@ -42,17 +85,33 @@ private:
     void UploadMesh(GpuMesh& gpu, const MeshData& data);
     void UploadInstances(const DrawData& list);
     void BindInstances(size_t firstInstance);
-    void ShadowPass(const DrawData& list);
-    void SetLitUniforms(const DrawData& list);
-    /// The opaque instances, one instanced draw per mesh, with the bound program.
-    void DrawOpaque(const DrawData& list);
+    void ShadowPass(const DrawData& list, float shadowScale);
+    void SetLitUniforms(const DrawData& list, const ViewSetup& view);
+    /// The opaque instances (or only those casting a shadow), one instanced draw per mesh,
+    /// with the bound program.
+    void DrawOpaque(const DrawData& list, bool castersOnly = false);
     /// The blended runs in order; with `shadowPass` no blend state is touched.
     void DrawBlended(const DrawData& list, bool shadowPass);
-    void RibbonPass(const DrawData& list);
-    void ParticlePass(const DrawData& list);
-    platform::mat4 LightMatrix(const LightSetup& light) const;
+    void RibbonPass(const DrawData& list, const ViewSetup& view);
+    void ParticlePass(const DrawData& list, const ViewSetup& view);
+    platform::mat4 LightMatrix(const LightSetup& light, float radiusScale) const;
+    void ReleaseTarget();
+    GLint ScaledSide(int pixels) const;
 
     bool ready_ = false;
+    Quality quality_ = Quality::High;
+    int samples_ = 0;
+    int shadowMapSize_ = kHighShadowMapSize;
+    // The multisampled 3D target (High), resized with the window.
+    GLuint targetFbo_ = 0, targetColor_ = 0, targetDepth_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    bool targetBound_ = false;
+    int frameWidth_ = 0, frameHeight_ = 0;
+    float renderScale_ = 1;
+    float drawScale_ = 1;  // this frame's: the render scale while the target is bound
+    bool adaptive_ = false;
+    double adaptSum_ = 0;
+    int adaptFrames_ = 0;
     GlProgram lit_, shadow_, particle_, ribbon_;
     std::array<GpuMesh, kMeshCount> meshes_{};
     std::array<size_t, kMeshCount> firstInstance_{};
@@ -68,5 +127,12 @@ private:
     platform::mat4 lightViewProjection_{1};
     int drawCalls_ = 0;
 };
+
+/// True for the renderer names of software rasterisers (Mesa's llvmpipe and softpipe,
+/// SwiftShader, WARP and the like).
+bool IsSoftwareRenderer(std::string_view renderer);
+
+/// Low or High: `wanted` itself, or for Auto the one that suits `renderer`.
+Quality ResolveQuality(Quality wanted, std::string_view renderer);
 
 }  // namespace app

@@ -46,15 +46,12 @@ bool InputMapper::IsDevKey(Key k) {
            k == Key::Space;
 }
 
-void InputMapper::SetScreenSize(int width, int height, InputState& input) {
-    width_ = width > 0 ? width : 1;
-    height_ = height > 0 ? height : 1;
-    joystick_.SetScreenWidth(width_);
-    input.SetScreenSize(width_, height_);
-}
-
-vec2 InputMapper::FromWindow(float x, float y) const {
-    return vec2(x, static_cast<float>(height_ - 1) - y);
+void InputMapper::SetLayout(const ScreenLayout& layout, InputState& input) {
+    layout_ = layout;
+    if (layout_.playWidth < 1) layout_.playWidth = 1;
+    if (layout_.playHeight < 1) layout_.playHeight = 1;
+    joystick_.SetScreenWidth(layout_.playWidth);
+    input.SetScreenSize(layout_.playWidth, layout_.playHeight);
 }
 
 void InputMapper::OnKey(SDL_Keycode sym, bool down, InputState& input) {
@@ -86,21 +83,71 @@ void InputMapper::OnKey(SDL_Keycode sym, bool down, InputState& input) {
         input.ReleaseKey(k);
 }
 
-void InputMapper::PointerMoved(vec2 p, InputState& input) {
+// Pointer 0 goes to `source` at `p`. A pointer still held by another source is let go first
+// at the same spot; the UI treats a release and a press in one frame as a new press.
+void InputMapper::TakePointer(Source source, SDL_FingerID finger, vec2 p, InputState& input) {
     input.SetPointerPosition(p);
-    joystick_.Drag(p);
+    if (pointer_ != Source::None) input.ReleasePointer(0);
+    input.PressPointer(0);
+    pointer_ = source;
+    pointerFinger_ = finger;
+    pointerOnNothing_ = overUi_ ? !overUi_(p) : true;
 }
 
-void InputMapper::PointerPressed(int button, vec2 p, InputState& input) {
+void InputMapper::DropPointer(vec2 p, InputState& input) {
     input.SetPointerPosition(p);
-    input.PressPointer(button);
-    if (button == 0 && !(overUi_ && overUi_(p))) joystick_.Press(p);
+    input.ReleasePointer(0);
+    pointer_ = Source::None;
+    pointerOnNothing_ = false;
 }
 
-void InputMapper::PointerReleased(int button, vec2 p, InputState& input) {
-    input.SetPointerPosition(p);
-    input.ReleasePointer(button);
-    if (button == 0) joystick_.Release();
+void InputMapper::OnFinger(const SDL_TouchFingerEvent& f, Uint32 type, InputState& input) {
+    const vec2 p = layout_.FromNormalized(f.x, f.y);
+    const bool isPointer = pointer_ == Source::Finger && f.fingerId == pointerFinger_;
+    const bool isStick = stick_ == Source::Finger && f.fingerId == stickFinger_;
+    if (type == SDL_FINGERDOWN) {
+        const bool overUi = overUi_ && overUi_(p);
+        if (overUi) {
+            // A widget press: the pointer unless another widget press holds it.
+            if (pointer_ == Source::None || pointerOnNothing_)
+                TakePointer(Source::Finger, f.fingerId, p, input);
+            return;
+        }
+        if (stick_ != Source::None) return;  // the stick stays with the finger steering
+        stick_ = Source::Finger;
+        stickFinger_ = f.fingerId;
+        joystick_.Press(p);
+        // Like the mouse, the steering press reaches the engine as a press on nothing.
+        if (pointer_ == Source::None) TakePointer(Source::Finger, f.fingerId, p, input);
+        return;
+    }
+    if (type == SDL_FINGERMOTION) {
+        if (isStick) joystick_.Drag(p);
+        if (isPointer) input.SetPointerPosition(p);
+        return;
+    }
+    // SDL_FINGERUP
+    if (isStick) {
+        joystick_.Release();
+        stick_ = Source::None;
+    }
+    if (isPointer) DropPointer(p, input);
+}
+
+void InputMapper::ControllerPress(vec2 p, InputState& input) {
+    if (pointer_ != Source::None && pointer_ != Source::Controller) return;
+    TakePointer(Source::Controller, 0, p, input);
+}
+
+void InputMapper::ControllerRelease(InputState& input) {
+    if (pointer_ == Source::Controller) DropPointer(input.pointerPosition(), input);
+}
+
+void InputMapper::ControllerKey(Key key, bool down, InputState& input) {
+    if (down)
+        input.PressKey(key);
+    else
+        input.ReleaseKey(key);
 }
 
 void InputMapper::ReleaseEverything(InputState& input) {
@@ -108,7 +155,8 @@ void InputMapper::ReleaseEverything(InputState& input) {
     for (int b = 0; b < InputState::kButtons; ++b) input.ReleasePointer(b);
     for (bool& s : steer_) s = false;
     joystick_.Release();
-    fingerDown_ = false;
+    pointer_ = stick_ = Source::None;
+    pointerOnNothing_ = false;
 }
 
 bool InputMapper::Handle(const SDL_Event& e, InputState& input) {
@@ -116,9 +164,7 @@ bool InputMapper::Handle(const SDL_Event& e, InputState& input) {
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                SetScreenSize(e.window.data1, e.window.data2, input);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 ReleaseEverything(input);  // a key released elsewhere must not stay held
             else if (e.window.event == SDL_WINDOWEVENT_CLOSE)
                 return false;
@@ -127,47 +173,53 @@ bool InputMapper::Handle(const SDL_Event& e, InputState& input) {
         case SDL_KEYUP:
             if (!e.key.repeat) OnKey(e.key.keysym.sym, e.type == SDL_KEYDOWN, input);
             break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                PointerMoved(
-                    FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                    input);
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
+            const vec2 p =
+                layout_.ToPlay(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            if (pointer_ == Source::None || pointer_ == Source::Mouse) input.SetPointerPosition(p);
+            if (stick_ == Source::Mouse) joystick_.Drag(p);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
             int b = e.button.button == SDL_BUTTON_LEFT     ? 0
                     : e.button.button == SDL_BUTTON_RIGHT  ? 1
                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                            : -1;
             if (b < 0) break;
-            vec2 p = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                PointerPressed(b, p, input);
-            else
-                PointerReleased(b, p, input);
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // The first finger down is pointer 0 until it lifts; further fingers are ignored.
-            vec2 p(e.tfinger.x * width_, (1.f - e.tfinger.y) * height_);
-            if (e.type == SDL_FINGERDOWN) {
-                if (fingerDown_) break;
-                fingerDown_ = true;
-                finger_ = e.tfinger.fingerId;
-                PointerPressed(0, p, input);
-            } else if (fingerDown_ && e.tfinger.fingerId == finger_) {
-                if (e.type == SDL_FINGERMOTION) {
-                    PointerMoved(p, input);
-                } else {
-                    fingerDown_ = false;
-                    PointerReleased(0, p, input);
+            const vec2 p =
+                layout_.ToPlay(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (b != 0) {
+                input.SetPointerPosition(p);
+                if (down)
+                    input.PressPointer(b);
+                else
+                    input.ReleasePointer(b);
+                break;
+            }
+            if (down) {
+                TakePointer(Source::Mouse, 0, p, input);
+                if (stick_ == Source::None && pointerOnNothing_) {
+                    stick_ = Source::Mouse;
+                    joystick_.Press(p);
+                }
+            } else {
+                if (pointer_ == Source::Mouse) DropPointer(p, input);
+                if (stick_ == Source::Mouse) {
+                    joystick_.Release();
+                    stick_ = Source::None;
                 }
             }
             break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            OnFinger(e.tfinger, e.type, input);
+            break;
         default:
             break;
     }
@@ -177,6 +229,10 @@ bool InputMapper::Handle(const SDL_Event& e, InputState& input) {
 void InputMapper::Finish(InputState& input) {
     if (joystick_.active()) {
         input.SetStick(joystick_.direction());
+        return;
+    }
+    if (controllerStick_ != vec2(0)) {
+        input.SetStick(controllerStick_);
         return;
     }
     vec2 keys(static_cast<float>(steer_[Right]) - static_cast<float>(steer_[Left]),

@@ -29,8 +29,13 @@ struct MeshData {
     platform::vec3 halfExtents{0};
 };
 
+/// How finely curved shapes are divided. Coarse halves the slices and stacks of the curved
+/// shapes and rounds box edges with one step: about a quarter of the triangles, for renderers
+/// that shade vertices on the CPU.
+enum class MeshDetail : uint8_t { Fine, Coarse };
+
 /// The mesh of a primitive (empty for Mesh::None).
-MeshData BuildMesh(Mesh mesh);
+MeshData BuildMesh(Mesh mesh, MeshDetail detail = MeshDetail::Fine);
 
 namespace mesh {
 MeshData Box(float bevel, int bevelSegments);

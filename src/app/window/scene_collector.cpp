@@ -85,7 +85,7 @@ SurfaceLook SceneCollector::LookOf(const platform::Material& m) {
 }
 
 void SceneCollector::Convert(const platform::RenderList& in, const platform::Camera& camera,
-                             int screenHeight, DrawData& out) {
+                             int screenHeight, DrawData& out, bool blobShadows) {
     out.Clear();
     ViewSetup& v = out.view;
     v.view = in.view;
@@ -112,13 +112,31 @@ void SceneCollector::Convert(const platform::RenderList& in, const platform::Cam
     l.fogEnd = 140;
     FitShadow(in, camera, l);
 
-    auto addItem = [&out](const platform::DrawItem& item) {
+    auto addItem = [&out, blobShadows](const platform::DrawItem& item) {
         SurfaceLook look = LookOf(*item.material);
         look.flashColor = V3(item.flashColor);
         look.flash = item.flash;
-        out.AddMesh(item.mesh, item.localToWorld, look, item.castShadows);
+        out.AddMesh(item.mesh, item.localToWorld, look,
+                    item.castShadows && !(blobShadows && item.skinned));
     };
     for (const platform::DrawItem& item : in.opaque) addItem(item);
+    if (blobShadows) {
+        // Under the transparent meshes: the blobs lie on the ground, below everything else.
+        SurfaceLook blob;
+        blob.color =
+            vec4(0.05f, 0.04f, 0.08f, std::clamp(in.light.shadowStrength * 1.2f, 0.3f, 0.6f));
+        blob.blend = SurfaceBlend::Transparent;
+        blob.unlit = true;
+        blob.pattern = SurfacePattern::Blob;
+        // On the floor (y = 0, where the levels stand) under the root, wherever the body is.
+        for (const platform::ShadowBlob& b : in.blobs) {
+            const float d = 2 * b.radius;
+            out.AddMesh(platform::Mesh::Plane,
+                        platform::TRS(vec3(b.position.x, 0.03f, b.position.z),
+                                      platform::quat(1, 0, 0, 0), vec3(d, 1, d)),
+                        blob, false);
+        }
+    }
     for (const platform::DrawItem& item : in.transparent) addItem(item);  // already far to near
     for (const platform::LineRenderer* line : in.lines) AddLine(*line, out);
     for (const platform::ParticleEffect* e : in.particles) AddParticles(*e, out);
@@ -190,7 +208,8 @@ void SceneCollector::AddParticles(const platform::ParticleEffect& e, DrawData& o
     }
 }
 
-size_t SceneCollector::Collect(platform::Engine& engine, int height, std::vector<DrawData>& views) {
+size_t SceneCollector::Collect(platform::Engine& engine, int height, std::vector<DrawData>& views,
+                               float cullWidening) {
     mainView_ = -1;
     if (!engine.hasScene()) return 0;
     engine.cameras().GetCamerasByDepth(cameras_);
@@ -198,9 +217,9 @@ size_t SceneCollector::Collect(platform::Engine& engine, int height, std::vector
     size_t count = 0;
     for (platform::Camera* camera : cameras_) {
         if (!camera) continue;
-        engine.render().Collect(*camera, scratch_);
+        engine.render().Collect(*camera, scratch_, cullWidening);
         if (views.size() <= count) views.emplace_back();
-        Convert(scratch_, *camera, height, views[count]);
+        Convert(scratch_, *camera, height, views[count], blobShadows_);
         if (camera == main) mainView_ = static_cast<int>(count);
         ++count;
     }

@@ -22,14 +22,19 @@ class SceneCollector {
 public:
     /// Fills `views` (storage reused) for a screen `height` pixels high (camera rectangles come
     /// from the engine's screen size); returns how many views this frame has (0 without a
-    /// scene or a camera).
-    size_t Collect(platform::Engine& engine, int height, std::vector<DrawData>& views);
+    /// scene or a camera). `cullWidening` keeps what a view drawn that many times wider would
+    /// show.
+    size_t Collect(platform::Engine& engine, int height, std::vector<DrawData>& views,
+                   float cullWidening = 1);
     /// The main camera's view in the last Collect, or -1.
     int mainView() const { return mainView_; }
+    /// Skinned renderers (characters) cast no shadow of their limbs but lie on a soft round
+    /// contact shadow each: the shadow pass then skips most of a crowd's vertices.
+    void SetBlobShadows(bool on) { blobShadows_ = on; }
 
     /// One camera's list as draw data.
     static void Convert(const platform::RenderList& in, const platform::Camera& camera,
-                        int screenHeight, DrawData& out);
+                        int screenHeight, DrawData& out, bool blobShadows = false);
     static SurfaceLook LookOf(const platform::Material& m);
 
 private:
@@ -39,6 +44,7 @@ private:
     platform::RenderList scratch_;
     std::vector<platform::Camera*> cameras_;
     int mainView_ = -1;
+    bool blobShadows_ = false;
 };
 
 }  // namespace app

@@ -2,27 +2,45 @@
 
 namespace app::shaders {
 
+#if defined(LOOTWAVE_GLES)
+const char* const kGlslVersion = "#version 300 es";
+const char* const kGlslHeader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2DShadow;\n";
+#else
+const char* const kGlslVersion = "#version 330 core";
+const char* const kGlslHeader = "#version 330 core\n";
+#endif
+
 namespace {
 // Shared by the lit and the ribbon programs: a pattern weight in [0, 1], anti-aliased by the
 // screen-space rate of the pattern coordinate.
-#define LW_PATTERN_GLSL                                                \
-    "float Half(float x) {\n"                                          \
-    "    float w = max(fwidth(x), 1e-4) * 6.2831853;\n"                \
-    "    return smoothstep(-w, w, sin(6.2831853 * x));\n"              \
-    "}\n"                                                              \
-    "float Pattern(vec2 uv, int kind) {\n"                             \
-    "    if (kind == 1) return Half(uv.x);\n"                          \
-    "    if (kind == 2) return Half(uv.x + abs(fract(uv.y) - 0.5));\n" \
-    "    if (kind == 3) {\n"                                           \
-    "        float a = Half(uv.x * 0.5), b = Half(uv.y * 0.5);\n"      \
-    "        return a + b - 2.0 * a * b;\n"                            \
-    "    }\n"                                                          \
-    "    if (kind == 4) {\n"                                           \
-    "        float d = length(fract(uv) - 0.5);\n"                     \
-    "        float w = max(fwidth(d), 1e-4);\n"                        \
-    "        return 1.0 - smoothstep(0.3 - w, 0.3 + w, d);\n"          \
-    "    }\n"                                                          \
-    "    return 0.0;\n"                                                \
+// (LW_LOW: a triangle wave with the same zero crossings and slope-matched edges, no sine.)
+#define LW_PATTERN_GLSL                                                       \
+    "float Half(float x) {\n"                                                 \
+    "#if LW_LOW\n"                                                            \
+    "    float w = max(fwidth(x), 1e-4) * 4.0;\n"                             \
+    "    return smoothstep(-w, w, 4.0 * abs(fract(x + 0.75) - 0.5) - 1.0);\n" \
+    "#else\n"                                                                 \
+    "    float w = max(fwidth(x), 1e-4) * 6.2831853;\n"                       \
+    "    return smoothstep(-w, w, sin(6.2831853 * x));\n"                     \
+    "#endif\n"                                                                \
+    "}\n"                                                                     \
+    "float Pattern(vec2 uv, int kind) {\n"                                    \
+    "    if (kind == 1) return Half(uv.x);\n"                                 \
+    "    if (kind == 2) return Half(uv.x + abs(fract(uv.y) - 0.5));\n"        \
+    "    if (kind == 3) {\n"                                                  \
+    "        float a = Half(uv.x * 0.5), b = Half(uv.y * 0.5);\n"             \
+    "        return a + b - 2.0 * a * b;\n"                                   \
+    "    }\n"                                                                 \
+    "    if (kind == 4) {\n"                                                  \
+    "        float d = length(fract(uv) - 0.5);\n"                            \
+    "        float w = max(fwidth(d), 1e-4);\n"                               \
+    "        return 1.0 - smoothstep(0.3 - w, 0.3 + w, d);\n"                 \
+    "    }\n"                                                                 \
+    "    return 0.0;\n"                                                       \
     "}\n"
 
 // Shared by the lit and the shadow programs: the per-instance attributes as
@@ -42,7 +60,7 @@ namespace {
     "mat4 InstanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n"
 }  // namespace
 
-const char* const kLitVertex = "#version 330 core\n" LW_INSTANCE_GLSL R"(
+const char* const kLitVertex = LW_INSTANCE_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -57,11 +75,43 @@ out vec4 vPatternColor;
 flat out vec4 vParams;
 flat out vec3 vEmission;
 flat out vec4 vFlash;
+#if LW_LOW
+// Low quality lights the vertices: the fragments only add the pattern and the shadow.
+uniform vec3 uEye;
+uniform vec2 uFog;
+uniform vec3 uLightDirection;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform float uAmbient;
+out float vFog;
+out vec3 vAmbient;
+out vec2 vDiffuseRim;
+#endif
+// The normal matrix as the cofactors of the model's 3 x 3 part: the inverse transpose up to a
+// positive factor (the sign of the determinant is put back), without a matrix inverse per
+// vertex.
+vec3 NormalToWorld(mat3 m, vec3 n) {
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    return cof * n * sign(dot(m[0], cof[0]));
+}
 void main() {
     mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+    vNormal = normalize(NormalToWorld(mat3(model), aNormal));
+#if LW_LOW
+    vFog = uFog.y > uFog.x
+               ? clamp((length(uEye - world.xyz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * 0.85
+               : 0.0;
+    // Both sides of a face are lit (the fragment stage flips back faces the same way): the
+    // side facing the eye counts.
+    vec3 v = normalize(uEye - world.xyz);
+    vec3 n = dot(vNormal, v) < 0.0 ? -vNormal : vNormal;
+    vAmbient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
+    float wrap = max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.16;
+    vDiffuseRim = vec2(wrap, rim);
+#endif
     vUv = aUv * iTexture.xy + iTexture.zw;
     vLightClip = uLightViewProjection * world;
     vColor = iColor;
@@ -73,7 +123,7 @@ void main() {
 }
 )";
 
-const char* const kLitFragment = "#version 330 core\n" LW_PATTERN_GLSL R"(
+const char* const kLitFragment = LW_PATTERN_GLSL R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -83,6 +133,11 @@ in vec4 vPatternColor;
 flat in vec4 vParams;
 flat in vec3 vEmission;
 flat in vec4 vFlash;
+#if LW_LOW
+in float vFog;
+in vec3 vAmbient;
+in vec2 vDiffuseRim;
+#endif
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
@@ -101,6 +156,10 @@ float Shadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(n, -uLightDirection), 0.0);
     float bias = 0.0015 + 0.004 * slope;
+#if LW_LOW
+    // One hardware-filtered tap (2 x 2 compares) of a smaller map.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias * 2.0));
+#else
     float lit = 0.0;
     // A 4 x 4 grid of hardware-filtered taps: soft edges, no banding.
     for (int y = 0; y < 4; ++y)
@@ -109,6 +168,7 @@ float Shadow(vec3 n) {
             lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
         }
     return lit / 16.0;
+#endif
 }
 
 void main() {
@@ -120,6 +180,12 @@ void main() {
     if (vParams.y > 0.5) {
         color = albedo;
     } else {
+#if LW_LOW
+        float shadow = Shadow(n);
+        float lit = mix(1.0 - uShadowStrength, 1.0, shadow);
+        color = albedo * (vAmbient + uLightColor * vDiffuseRim.x * lit);
+        color += vDiffuseRim.y * lit * uLightColor;
+#else
         vec3 toLight = -uLightDirection;
         float wrap = max((dot(n, toLight) + 0.25) / 1.25, 0.0);
         float shadow = Shadow(n);
@@ -133,18 +199,26 @@ void main() {
             pow(max(dot(n, h), 0.0), 8.0 + 120.0 * gloss) * (0.04 + 0.4 * gloss) * shadow;
         color = albedo * (hemi + uLightColor * wrap * lit);
         color += (specular + rim * lit) * uLightColor;
+#endif
     }
     color += vEmission;
     color = mix(color, vFlash.rgb, clamp(vFlash.a, 0.0, 1.0));
+#if LW_LOW
+    color = mix(color, uFogColor, vFog);
+#else
     if (uFog.y > uFog.x) {
         float f = clamp((length(uEye - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
         color = mix(color, uFogColor, f * 0.85);
     }
-    fragColor = vec4(color, vColor.a);
+#endif
+    float alpha = vColor.a;
+    // A soft contact shadow: opaque in the middle, gone at the rim.
+    if (kind == 5) alpha *= 1.0 - smoothstep(0.3, 0.5, length(vUv - 0.5));
+    fragColor = vec4(color, alpha);
 }
 )";
 
-const char* const kShadowVertex = "#version 330 core\n" LW_INSTANCE_GLSL R"(
+const char* const kShadowVertex = LW_INSTANCE_GLSL R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightViewProjection;
 void main() {
@@ -153,11 +227,9 @@ void main() {
 }
 )";
 
-const char* const kShadowFragment = R"(#version 330 core
-void main() {}
-)";
+const char* const kShadowFragment = "void main() {}\n";
 
-const char* const kParticleVertex = R"(#version 330 core
+const char* const kParticleVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iPositionSize;
 layout(location = 2) in vec4 iColor;
@@ -179,7 +251,7 @@ void main() {
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
+const char* const kParticleFragment = R"(
 in vec2 vCorner;
 in vec4 vColor;
 in float vSoftness;
@@ -193,7 +265,7 @@ void main() {
 }
 )";
 
-const char* const kRibbonVertex = R"(#version 330 core
+const char* const kRibbonVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -207,7 +279,7 @@ void main() {
 }
 )";
 
-const char* const kRibbonFragment = "#version 330 core\n" LW_PATTERN_GLSL R"(
+const char* const kRibbonFragment = LW_PATTERN_GLSL R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uPatternColor;

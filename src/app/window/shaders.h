@@ -1,8 +1,16 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs.
+// The renderer's GLSL programs. The sources carry no version line: GlProgram puts kGlslHeader
+// (the version and, for OpenGL ES, the default precisions) and the program's defines in front,
+// so the GLSL 3.30 and the ES 3.00 dialects differ in that one place (LOOTWAVE_GLES).
 namespace app::shaders {
 
-/// Lit, flat-coloured, instanced meshes with procedural patterns, shadows and fog.
+/// The version line alone (for Dear ImGui's OpenGL backend).
+extern const char* const kGlslVersion;
+/// The version line and the default precisions, each line ending in a newline.
+extern const char* const kGlslHeader;
+
+/// Lit, flat-coloured, instanced meshes with procedural patterns, shadows and fog. With
+/// LW_LOW set to 1: one shadow tap and fog per vertex.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 /// Depth-only pass of the same instances from the key light.

@@ -23,6 +23,29 @@ bool NonEmptyEnv(const char* name) {
 
 }  // namespace
 
+const char* const kPlayUsage =
+    "usage: lootwave play [--data-dir D] [--window WxH] [--fullscreen] [--dev-keys] "
+    "[--quality auto|low|high] [--show-fps] [--frame-log FILE] [--input-script FILE] "
+    "[--screenshot PATH] [--frames N]";
+
+std::optional<Quality> ParseQuality(const std::string& text) {
+    if (text == "auto") return Quality::Auto;
+    if (text == "low") return Quality::Low;
+    if (text == "high") return Quality::High;
+    return std::nullopt;
+}
+
+const char* QualityName(Quality q) {
+    switch (q) {
+        case Quality::Low:
+            return "low";
+        case Quality::High:
+            return "high";
+        default:
+            return "auto";
+    }
+}
+
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return std::nullopt;
@@ -50,6 +73,22 @@ WindowOptionsResult ParseWindowOptions(const std::vector<std::string>& args) {
             if (!size) return fail("--window needs WxH, for example 540x960");
             o.width = size->first;
             o.height = size->second;
+            o.sizeGiven = true;
+        } else if (a == "--quality") {
+            const std::string* v = value();
+            auto q = v ? ParseQuality(*v) : std::nullopt;
+            if (!q) return fail("--quality needs auto, low or high");
+            o.quality = *q;
+        } else if (a == "--show-fps") {
+            o.showFps = true;
+        } else if (a == "--frame-log") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--frame-log needs a file name");
+            o.frameLogPath = *v;
+        } else if (a == "--input-script") {
+            const std::string* v = value();
+            if (!v || v->empty()) return fail("--input-script needs a file name");
+            o.inputScriptPath = *v;
         } else if (a == "--data-dir") {
             const std::string* v = value();
             if (!v || v->empty()) return fail("--data-dir needs a folder");

@@ -1,9 +1,11 @@
 #include "content/cards/card_screens.h"
 
+#include "content/active_mirror.h"
 #include "content/cards/card_catalogue.h"
 #include "content/cards/card_screen_parts.h"
 #include "content/cards/card_screen_style.h"
 #include "content/cards/stat_catalogue.h"
+#include "content/look.h"
 #include "economy/cards/card_panel.h"
 #include "economy/cards/cards_handler.h"
 #include "platform/ui/ui.h"
@@ -86,9 +88,10 @@ CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensC
     RectTransform& hub = Stretched(s, "CardsAndStats", canvasRoot);
     out.hub = &hub.sceneObject();
     // opaque below the band where the level keeps its coin balance and level number, which
-    // stay in sight while shopping; the column of the other currencies on the right reaches
-    // below the band and is covered whole
-    const Color shade = Color::Hex(0x161D30);
+    // stay in sight while shopping on the strip the level puts behind them (config.header);
+    // the column of the other currencies on the right reaches below the band and is covered
+    // whole, in the same colour
+    const Color shade = content::palette::kShopShade;
     Image& bg = CreateUIImage(s, "Background", hub, vec2(0), Sprite(), shade);
     RectTransform& bgRt = *bg.rectTransform();
     bgRt.SetAnchors(vec2(0), vec2(1, 1 - kSafeMarginFraction));
@@ -138,6 +141,10 @@ CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensC
         Place(*open.sceneObject().rectTransform(), vec2(0, 0.08f), vec2(80, 0), vec2(900, 380));
     out.openButton = &open;
 
+    if (config.header) {
+        config.header->SetActive(false);
+        hub.sceneObject().AddComponent<ActiveMirror>().mirror = config.header;
+    }
     hub.sceneObject().SetActive(false);
 
     const CardScreens wiring = out;  // Refs only: safe to copy into the listeners

@@ -58,6 +58,8 @@ struct CardScreensConfig {
     float maxBoughtCardPosition = 0.85f;
     /// Where the open button goes; none puts it at the lower left of `canvasRoot`.
     platform::Transform* openButtonParent = nullptr;
+    /// Shown exactly while the screens are open: the level's strip behind its counters.
+    platform::SceneObject* header = nullptr;
 };
 
 /// What the level (and a test or the bot) needs to reach.

@@ -10,8 +10,7 @@ namespace content::shell {
 namespace {
 bool Click(const Ref<Button>& b) {
     if (!b || !b->sceneObject().activeInHierarchy() || !b->interactable()) return false;
-    Action listeners = b->onClick;  // a listener may destroy the button
-    listeners.Invoke();
+    b->onClick.Invoke();  // stops if a listener destroys the button
     return true;
 }
 }  // namespace

@@ -41,7 +41,13 @@ void AnimationSystem::Update(float deltaTime, float unscaledDeltaTime) {
     const size_t count = animators_.size();
     for (size_t i = 0; i < count; ++i) {
         Animator* a = animators_[i];
-        if (!a || a->destroyQueued() || !a->isActiveAndEnabled() || !a->controller_) continue;
+        if (!a || a->destroyQueued() || !a->controller_) continue;
+        if (!a->isActiveAndEnabled()) {
+            // Bound ahead, in the frame it was made: coming on later (a popup, a pooled object)
+            // allocates nothing.
+            if (!a->bound_) a->Prepare();
+            continue;
+        }
         float dt =
             a->updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDeltaTime : deltaTime;
         dt *= a->speed > 0 ? a->speed : 0.f;

@@ -73,6 +73,11 @@ void Animator::Rebind() {
     bound_ = false;
 }
 
+void Animator::Prepare() {
+    EnsureState();
+    if (!bound_) BindTransforms();
+}
+
 void Animator::BindTransforms() {
     bound_ = true;
     channels_.clear();

@@ -107,6 +107,8 @@ private:
     void ResetState();
     void EnsureState();
     void BindTransforms();
+    /// Settles the state and binds the transforms without playing.
+    void Prepare();
     void ComputeWeights(Playback& pb) const;
     double StateLength(const Playback& pb) const;
     bool StateLoops(int state) const;

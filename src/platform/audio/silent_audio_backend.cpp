@@ -30,6 +30,8 @@ VoiceId SilentAudioBackend::CreateVoice() {
     } else {
         if (voices_.size() >= kSlotMask) return 0;
         voices_.emplace_back();
+        // Room for every voice to be freed, so that destroying one never allocates.
+        free_.reserve(voices_.capacity());
         slot = static_cast<uint32_t>(voices_.size());
     }
     Voice& v = voices_[slot - 1];

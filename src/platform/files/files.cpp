@@ -220,7 +220,16 @@ fs::path Files::TempPathFor(const fs::path& path) {
     return tmp;
 }
 
+namespace {
+uint64_t g_changes = 0;
+}
+
+uint64_t Files::changeCount() {
+    return g_changes;
+}
+
 FileStatus Files::WriteAtomic(const fs::path& path, std::string_view data) {
+    ++g_changes;
     const fs::path tmp = TempPathFor(path);
     Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (fd.get() < 0) return Fail("cannot create", tmp, errno);
@@ -241,6 +250,7 @@ FileStatus Files::WriteAtomic(const fs::path& path, std::string_view data) {
 }
 
 FileStatus Files::Delete(const fs::path& path) {
+    ++g_changes;
     if (::unlink(path.c_str()) != 0) {
         if (errno == ENOENT) return {};
         return Fail("cannot delete", path, errno);
@@ -249,6 +259,7 @@ FileStatus Files::Delete(const fs::path& path) {
 }
 
 FileStatus Files::Move(const fs::path& from, const fs::path& to) {
+    ++g_changes;
     if (::rename(from.c_str(), to.c_str()) != 0) return Fail("cannot move", from, errno);
     fs::path a = FolderOf(from), b = FolderOf(to);
     if (FileStatus s = SyncFolder(a); !s) return s;

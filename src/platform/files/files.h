@@ -2,6 +2,7 @@
 // Files in the data folder. Errors are values: each call reports a failure in its result and
 // logs nothing itself, so the caller words the message. Paths join with std::filesystem.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -81,6 +82,9 @@ public:
     static std::string UtcStamp();
     /// Makes the folder's entries (creations, renames, removals) durable.
     static FileStatus SyncFolder(const Path& folder);
+    /// Writes, deletions and moves asked for so far in this process (a save is in progress
+    /// when it grows; benchmarks tell saving frames from steady ones by it).
+    static uint64_t changeCount();
     /// The temp file WriteAtomic uses for `path`.
     static Path TempPathFor(const Path& path);
 };

@@ -1,5 +1,6 @@
 #include "platform/navigation/nav_world.h"
 
+#include "platform/files/files.h"
 #include "platform/log.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/scene.h"
@@ -14,8 +15,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -44,9 +50,15 @@ constexpr float kArriveSlack = 0.02f;
 constexpr float kResumeSlack = 0.25f;
 // Smallest share of the crowd's own end-of-path slowdown that is compensated.
 constexpr float kMinCrowdSlowdown = 0.05f;
-// From this many agents the crowd is steered every other frame, over the time of both: a packed
-// wave is its heaviest load, and its agents carry on along their velocities in between.
+// From this many agents the crowd is steered every other frame, over the time of both, and from
+// the second number every third: a packed wave is its heaviest load, and its agents carry on
+// along their velocities in between.
 constexpr int kHalfRateAgents = 32;
+constexpr int kThirdRateAgents = 64;
+
+int FramesPerSteer(int agents) {
+    return agents >= kThirdRateAgents ? 3 : agents >= kHalfRateAgents ? 2 : 1;
+}
 // Below this speed (m/s) an agent is not turned toward its movement.
 constexpr float kTurnMinSpeed = 0.1f;
 
@@ -130,6 +142,148 @@ void KeepBake(NavGeometry&& geometry, const NavBakeSettings& settings,
                             std::move(navMesh), polygonCount});
 }
 
+// ---- the bake kept in the data folder ----
+//
+// One file per scene, "navmesh-<scene>.bin": a header, then Detour's tile data as the bake made
+// it. The header names the input the tile was baked from (a hash of the settings and the
+// triangles), so a file of other geometry or settings is stale, and a checksum of the tile, so a
+// damaged file is told from a good one; either is baked anew and the file replaced (written
+// whole or not at all, so a crash mid-write leaves the old file).
+
+constexpr char kKeptMagic[8] = {'L', 'W', 'N', 'A', 'V', 'M', 'S', 'H'};
+constexpr uint32_t kKeptFormat = 1;
+// A level's navmesh is some tens of kilobytes; a file far larger than this is not ours.
+constexpr size_t kKeptMaxBytes = 64u << 20;
+
+struct KeptHeader {
+    char magic[8];
+    uint32_t format;
+    uint32_t detourVersion;
+    uint64_t key;
+    uint64_t checksum;
+    uint32_t polygonCount;
+    uint32_t dataSize;
+};
+
+/// 64-bit FNV-1a.
+class Hash {
+public:
+    void Add(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+    uint64_t value() const { return value_; }
+
+private:
+    uint64_t value_ = 14695981039346656037ull;
+};
+
+uint64_t BakeKey(const NavGeometry& g, const NavBakeSettings& s) {
+    Hash h;
+    for (float f :
+         {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentClimb, s.maxSlope,
+          s.minRegionSize, s.mergeRegionSize, s.maxEdgeLength, s.maxSimplificationError})
+        h.Add(f);
+    h.Add(s.maxCellsPerSide);
+    h.Add(g.vertices.size());
+    h.Add(g.vertices.data(), g.vertices.size() * sizeof(float));
+    h.Add(g.triangles.size());
+    h.Add(g.triangles.data(), g.triangles.size() * sizeof(int));
+    return h.value();
+}
+
+uint64_t Checksum(const void* data, size_t size) {
+    Hash h;
+    h.Add(data, size);
+    return h.value();
+}
+
+std::optional<Files::Path> KeptPath(const std::string& sceneName) {
+    const Files::Path folder = Files::DataFolder();
+    if (folder.empty()) return std::nullopt;
+    std::string name = "navmesh-";
+    for (char c : sceneName)
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '-' ? c : '_';
+    return Files::JoinInside(folder, name + ".bin");
+}
+
+struct KeptBake {
+    std::shared_ptr<dtNavMesh> navMesh;
+    int polygonCount = 0;
+};
+
+std::shared_ptr<dtNavMesh> AdoptTile(const char* bytes, size_t size) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
+    if (!data) return nullptr;
+    std::memcpy(data, bytes, size);
+    NavMeshPtr nav(dtAllocNavMesh());
+    if (!nav || dtStatusFailed(nav->init(data, static_cast<int>(size), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
+    return std::shared_ptr<dtNavMesh>(std::move(nav));
+}
+
+/// The bake kept at `path` for `key`; none when there is no file, or when it is stale or
+/// damaged (logged: the caller bakes anew and replaces it).
+std::optional<KeptBake> LoadKeptBake(const Files::Path& path, uint64_t key) {
+    if (!Files::Exists(path)) return std::nullopt;
+    FileText read = Files::Read(path, kKeptMaxBytes);
+    if (!read.text) {
+        Log::Warning("navmesh: cannot read the kept bake '{}' ({}); baking anew", path.string(),
+                     read.error);
+        return std::nullopt;
+    }
+    const std::string& bytes = *read.text;
+    auto damaged = [&](const char* why) {
+        Log::Warning("navmesh: the kept bake '{}' is damaged ({}); baking anew", path.string(),
+                     why);
+        return std::nullopt;
+    };
+    KeptHeader h{};
+    if (bytes.size() < sizeof h) return damaged("shorter than its header");
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (std::memcmp(h.magic, kKeptMagic, sizeof h.magic) != 0) return damaged("not a navmesh");
+    if (h.format != kKeptFormat || h.detourVersion != DT_NAVMESH_VERSION) {
+        Log::Info("navmesh: the kept bake '{}' is of another format; baking anew", path.string());
+        return std::nullopt;
+    }
+    if (h.key != key) {
+        Log::Info("navmesh: the kept bake '{}' is of other geometry or settings; baking anew",
+                  path.string());
+        return std::nullopt;
+    }
+    if (h.dataSize == 0 || bytes.size() - sizeof h != h.dataSize)
+        return damaged("its size does not match");
+    const char* tile = bytes.data() + sizeof h;
+    if (Checksum(tile, h.dataSize) != h.checksum) return damaged("its checksum does not match");
+    std::shared_ptr<dtNavMesh> nav = AdoptTile(tile, h.dataSize);
+    if (!nav) return damaged("Detour refuses its tile");
+    return KeptBake{std::move(nav), static_cast<int>(h.polygonCount)};
+}
+
+void KeepBakeInFile(const Files::Path& path, uint64_t key, const dtNavMesh& nav, int polygonCount) {
+    const dtMeshTile* tile = nav.getTile(0);
+    if (!tile || !tile->data || tile->dataSize <= 0) return;
+    KeptHeader h{};
+    std::memcpy(h.magic, kKeptMagic, sizeof h.magic);
+    h.format = kKeptFormat;
+    h.detourVersion = DT_NAVMESH_VERSION;
+    h.key = key;
+    h.checksum = Checksum(tile->data, static_cast<size_t>(tile->dataSize));
+    h.polygonCount = static_cast<uint32_t>(polygonCount);
+    h.dataSize = static_cast<uint32_t>(tile->dataSize);
+    std::string bytes(sizeof h + h.dataSize, '\0');
+    std::memcpy(bytes.data(), &h, sizeof h);
+    std::memcpy(bytes.data() + sizeof h, tile->data, h.dataSize);
+    if (FileStatus s = Files::WriteAtomic(path, bytes); !s)
+        Log::Warning("navmesh: cannot keep the bake in '{}': {}", path.string(), s.error);
+}
+
 void* CountedDetourAlloc(size_t size, dtAllocHint) {
     g_libraryAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
@@ -158,6 +312,10 @@ NavWorld::BakeCounts NavWorld::bakeCounts() {
     return g_bakeCounts;
 }
 
+void NavWorld::ForgetProcessBakes() {
+    BakeCache().clear();
+}
+
 uint64_t NavWorld::libraryAllocations() {
     return g_libraryAllocations.load(std::memory_order_relaxed);
 }
@@ -181,7 +339,7 @@ void NavWorld::Clear() {
     lastSnap_ = {};
     clock_ = 0;
     unsteered_ = 0;
-    coasted_ = false;
+    coasted_ = 0;
 }
 
 void NavWorld::OnSceneUnloaded() {
@@ -205,19 +363,32 @@ void NavWorld::OnSceneBuilt(Scene& scene) {
             "boxes",
             scene.name(), polygonCount_, boxCount);
     } else {
-        NavBakeResult baked = NavMeshBaker::Bake(geometry, settings_);
-        if (!baked.navMesh) {
-            Log::Warning(
-                "navmesh: nothing walkable in the {} static boxes of scene '{}'; no navmesh",
-                boxCount, scene.name());
-            return;
+        // The first load of a process: the data folder may keep the bake of an earlier one.
+        const std::optional<Files::Path> keptPath = KeptPath(scene.name());
+        const uint64_t key = keptPath ? BakeKey(geometry, settings_) : 0;
+        std::optional<KeptBake> kept = keptPath ? LoadKeptBake(*keptPath, key) : std::nullopt;
+        if (kept) {
+            navMesh_ = std::move(kept->navMesh);
+            polygonCount_ = kept->polygonCount;
+            ++g_bakeCounts.loaded;
+            Log::Info("navmesh: scene '{}' loads its kept bake: {} polygons from {} boxes",
+                      scene.name(), polygonCount_, boxCount);
+        } else {
+            NavBakeResult baked = NavMeshBaker::Bake(geometry, settings_);
+            if (!baked.navMesh) {
+                Log::Warning(
+                    "navmesh: nothing walkable in the {} static boxes of scene '{}'; no navmesh",
+                    boxCount, scene.name());
+                return;
+            }
+            navMesh_ = std::shared_ptr<dtNavMesh>(std::move(baked.navMesh));
+            polygonCount_ = baked.polygonCount;
+            ++g_bakeCounts.baked;
+            Log::Info("navmesh: scene '{}' baked in {:.1f} ms: {} polygons from {} boxes",
+                      scene.name(), baked.milliseconds, polygonCount_, boxCount);
+            if (keptPath) KeepBakeInFile(*keptPath, key, *navMesh_, polygonCount_);
         }
-        navMesh_ = std::shared_ptr<dtNavMesh>(std::move(baked.navMesh));
-        polygonCount_ = baked.polygonCount;
-        ++g_bakeCounts.baked;
         KeepBake(std::move(geometry), settings_, navMesh_, polygonCount_);
-        Log::Info("navmesh: scene '{}' baked in {:.1f} ms: {} polygons from {} boxes", scene.name(),
-                  baked.milliseconds, polygonCount_, boxCount);
     }
     query_ = dtAllocNavMeshQuery();
     crowd_ = dtAllocCrowd();
@@ -494,14 +665,14 @@ void NavWorld::Update(float deltaTime) {
     if (!crowd_ || activeAgents_ == 0 || !(deltaTime > 0)) return;
     clock_ += deltaTime;
     unsteered_ += deltaTime;
-    if (activeAgents_ >= kHalfRateAgents && !coasted_) {
-        coasted_ = true;
+    if (coasted_ + 1 < FramesPerSteer(activeAgents_)) {
+        ++coasted_;
         for (int i = 0; i < kMaxAgents; ++i)
             if (NavAgent* agent = slots_[static_cast<size_t>(i)].agent.get())
                 WriteTransform(i, *agent, deltaTime, unsteered_);
         return;
     }
-    coasted_ = false;
+    coasted_ = 0;
     const float steered = unsteered_;
     unsteered_ = 0;
     for (int i = 0; i < kMaxAgents; ++i) {

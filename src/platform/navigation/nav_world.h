@@ -44,17 +44,23 @@ public:
     /// Bakes the navmesh of a freshly built scene, before it is woken.
     void OnSceneBuilt(Scene& scene);
     /// Advances the agents by `deltaTime` scaled seconds and writes their positions. A crowd of
-    /// many agents is steered every other frame; in between they carry on at their velocities.
+    /// many agents is steered every other or every third frame; in between they carry on at their
+    /// velocities.
     void Update(float deltaTime);
     /// Drops the navmesh and the crowd (the scene's agents have left it by then).
     void OnSceneUnloaded();
 
-    /// Bakes made so far in this process, and loads that reused one.
+    /// Bakes made so far in this process, loads that reused one of them, and loads that read
+    /// the bake kept in the data folder by an earlier process.
     struct BakeCounts {
         int baked = 0;
         int reused = 0;
+        int loaded = 0;
     };
     static BakeCounts bakeCounts();
+    /// Forgets the bakes this process keeps, as if it had just started (the data folder's are
+    /// kept).
+    static void ForgetProcessBakes();
 
     /// The settings the next bake uses.
     NavBakeSettings& bakeSettings() { return settings_; }
@@ -123,7 +129,7 @@ private:
     Snap lastSnap_;
     double clock_ = 0;                    // scaled seconds the crowd has run since the bake
     float unsteered_ = 0;                 // scaled seconds since the crowd was last updated
-    bool coasted_ = false;                // the last frame only carried the agents along
+    int coasted_ = 0;                     // frames since the crowd was last updated
     std::shared_ptr<dtNavMesh> navMesh_;  // shared with the process's bake cache
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;

@@ -19,14 +19,67 @@ namespace platform::physics_detail {
 
 namespace {
 
-// Bullet's memory goes through operator new so that allocation counters see it. Installed once,
-// before the first Bullet allocation, and never changed (blocks must be freed by the allocator
-// that made them).
-void* BulletAlloc(size_t size) {
-    return ::operator new(size);
+// Bullet's memory goes through operator new so that allocation counters see it, and freed blocks
+// are kept for reuse: Bullet makes and frees small blocks whenever pairs, manifolds, islands or
+// proxies come and go (a compound's child list for every new pair with the character, a proxy
+// for a ragdoll limb entering the world), so once a game has been through its first waves those
+// come from the kept blocks and steady play allocates nothing. Blocks are kept per power-of-two
+// size class, per thread (the kept lists hold at most what Bullet once held at the same time);
+// larger blocks go straight to the heap. Installed once, before the first Bullet allocation,
+// and never changed (blocks must be freed by the allocator that made them).
+constexpr size_t kHeader = 16;  // keeps the block aligned for Bullet's own alignment step
+constexpr int kMinClassBits = 4, kClasses = 13;  // 16 B .. 64 kB
+// Under AddressSanitizer every block goes back to the heap, so that a use after free is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCheckedHeap = true;
+#else
+constexpr bool kCheckedHeap = false;
+#endif
+
+struct BlockLists {
+    void* heads[kClasses] = {};
+    ~BlockLists() {
+        for (void*& head : heads)
+            while (head) {
+                void* next = *static_cast<void**>(head);
+                ::operator delete(static_cast<char*>(head) - kHeader);
+                head = next;
+            }
+    }
+};
+thread_local BlockLists t_blocks;
+
+int SizeClass(size_t size) {
+    int c = 0;
+    while ((size_t{1} << (c + kMinClassBits)) < size) ++c;
+    return c;
 }
+
+void* BulletAlloc(size_t size) {
+    const int c = SizeClass(size);
+    char* block;
+    if (c < kClasses && t_blocks.heads[c]) {
+        block = static_cast<char*>(t_blocks.heads[c]);
+        t_blocks.heads[c] = *reinterpret_cast<void**>(block);
+        return block;
+    }
+    const size_t bytes = c < kClasses ? size_t{1} << (c + kMinClassBits) : size;
+    char* raw = static_cast<char*>(::operator new(bytes + kHeader));
+    *reinterpret_cast<int*>(raw) = c;
+    block = raw + kHeader;
+    return block;
+}
+
 void BulletFree(void* block) {
-    ::operator delete(block);
+    if (!block) return;
+    char* raw = static_cast<char*>(block) - kHeader;
+    const int c = *reinterpret_cast<int*>(raw);
+    if (c >= kClasses || kCheckedHeap) {
+        ::operator delete(raw);
+        return;
+    }
+    *static_cast<void**>(block) = t_blocks.heads[c];
+    t_blocks.heads[c] = block;
 }
 
 void InstallAllocator() {
@@ -36,6 +89,8 @@ void InstallAllocator() {
     }();
     (void)installed;
 }
+
+constexpr int kBodyParts = 8;
 
 template <class Entry>
 int32_t TakeSlot(std::vector<Entry>& entries, std::vector<int32_t>& freeSlots) {
@@ -131,6 +186,8 @@ BulletWorld::BulletWorld() {
     world_->getSimulationIslandManager()->getUnionFind().allocate(2048);
     for (auto* slots : {&freeColliders_, &freeBodies_, &freeJoints_}) slots->reserve(2048);
     pairs_.reserve(1024);
+    writeOrder_.reserve(2048);
+    retiredShapes_.reserve(256);
     found_.reserve(1024);
     events_.reserve(256);
     parts_.reserve(64);
@@ -226,12 +283,22 @@ int32_t BulletWorld::AddCollider(Collider& c) {
     return slot;
 }
 
+int32_t BulletWorld::AddParkedCollider(Collider& c) {
+    const int32_t slot = AddCollider(c);
+    colliders_[slot].parked = true;
+    PrepareShape(slot);
+    return slot;
+}
+
 void BulletWorld::ParkCollider(int32_t slot) {
     ColliderEntry& e = colliders_[slot];
     if (!e.collider || e.parked) return;
     DropPairsOf(slot);
     Unfile(slot);
     e.parked = true;
+    // Parked before its first sync (a ragdoll limb switched off as its enemy is made): its shape
+    // is made now, with the object, rather than in the frame it comes back in.
+    if (!e.shape) PrepareShape(slot);
 }
 
 void BulletWorld::UnparkCollider(int32_t slot) {
@@ -284,6 +351,10 @@ int32_t BulletWorld::AddBody(RigidBody& r) {
     b.rb->setUserIndex(slot);
     b.rb->setUserIndex2(static_cast<int>(b.serial));
     b.rb->setUserIndex3(kShapeless);
+    // Room for a body of several parts (a box and its pieces) and its compound, made with the
+    // body rather than in the frame its parts come on.
+    b.solids.reserve(kBodyParts);
+    b.compound = std::make_unique<btCompoundShape>(false, kBodyParts);
     r.physicsSlot_ = slot;
     ++liveBodies_;
     writeOrderDirty_ = true;

@@ -192,6 +192,8 @@ public:
 
     // ---- registration (bullet_world.cpp) ----
     int32_t AddCollider(Collider& c);
+    /// Registers a collider that does not take part yet (see ParkCollider), its shape made.
+    int32_t AddParkedCollider(Collider& c);
     /// The collider stops taking part (disabled, its object deactivated); its overlaps end
     /// with exits queued for the next delivery. Its record and Bullet objects are kept.
     void ParkCollider(int32_t slot);
@@ -229,6 +231,8 @@ private:
     // sync helpers
     void SyncCollider(int32_t slot, bool forStep);
     void File(int32_t slot);
+    /// Makes the collider's shape for its current size, ahead of its filing.
+    void PrepareShape(int32_t slot);
     void Unfile(int32_t slot);
     void SyncBody(int32_t slot, bool forStep);
     void RebuildBodyShape(BodyEntry& b);

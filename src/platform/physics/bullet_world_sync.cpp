@@ -253,6 +253,13 @@ void BulletWorld::File(int32_t slot) {
     e.filed = true;
 }
 
+void BulletWorld::PrepareShape(int32_t slot) {
+    ColliderEntry& e = colliders_[slot];
+    e.collider->ReadShape(e.params);
+    e.scale = e.collider->transform().lossyScale();
+    e.shape = BuildShape(SpecOf(e.params, e.scale));
+}
+
 void BulletWorld::Unfile(int32_t slot) {
     ColliderEntry& e = colliders_[slot];
     if (!e.filed) return;

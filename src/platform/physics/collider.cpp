@@ -20,6 +20,13 @@ RigidBody* Collider::attachedRigidbody() const {
     return GetComponentInParent<RigidBody>();
 }
 
+void Collider::OnAttached() {
+    if (physicsSlot_ >= 0) return;
+    world_ = physics_detail::BulletWorld::Current();
+    if (!world_) return;
+    world_->AddParkedCollider(*this);
+}
+
 void Collider::OnEnable() {
     if (physicsSlot_ >= 0) {
         world_->UnparkCollider(physicsSlot_);

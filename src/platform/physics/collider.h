@@ -48,6 +48,9 @@ public:
     void OnDisable() override;
 
 protected:
+    /// Registers parked, with its shape made, so that an object made inactive (a pooled bullet,
+    /// a box's pieces, a ragdoll limb) takes part later without allocating.
+    void OnAttached() override;
     void OnDetached() override;
     void OnLayerChanged() override;
 

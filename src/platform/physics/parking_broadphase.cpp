@@ -1,5 +1,7 @@
 #include "platform/physics/parking_broadphase.h"
 
+#include <array>
+
 namespace platform::physics_detail {
 
 namespace {
@@ -37,11 +39,30 @@ struct Pairer : btDbvt::ICollide {
 }  // namespace
 
 ParkingBroadphase::ParkingBroadphase() {
+    PresizePairCache();
     inert_.setUserIndex3(0);
     inertProxy_.m_clientObject = &inert_;
     inertProxy_.m_collisionFilterGroup = 0;
     inertProxy_.m_collisionFilterMask = 0;
     inert_.setBroadphaseHandle(&inertProxy_);
+}
+
+// The pair cache grows its arrays and hash tables as pairs reach a new high (a wave packing
+// round the character); Bullet offers no way to size it, so pairs of stand-in proxies are added
+// and removed once: the cache keeps the room.
+void ParkingBroadphase::PresizePairCache() {
+    constexpr int kProxies = 92;  // 92 * 91 / 2 = 4186 pairs
+    std::array<btBroadphaseProxy, kProxies> proxies;
+    for (int i = 0; i < kProxies; ++i) {
+        proxies[i].m_uniqueId = -(i + 1);  // out of the range real proxies take
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+    }
+    btOverlappingPairCache& cache = *getOverlappingPairCache();
+    for (int i = 0; i < kProxies; ++i)
+        for (int j = i + 1; j < kProxies; ++j) cache.addOverlappingPair(&proxies[i], &proxies[j]);
+    for (int i = 0; i < kProxies; ++i)
+        for (int j = i + 1; j < kProxies; ++j)
+            cache.removeOverlappingPair(&proxies[i], &proxies[j], nullptr);
 }
 
 // Parked proxies are released by their records before the world goes.

@@ -40,6 +40,7 @@ public:
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
 private:
+    void PresizePairCache();
     void Revive(btDbvtProxy& p, const btVector3& aabbMin, const btVector3& aabbMax, void* owner,
                 int group, int mask);
 

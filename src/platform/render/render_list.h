@@ -29,6 +29,16 @@ struct DrawItem {
     float viewDepth = 0;
     Mesh mesh = Mesh::Cube;
     bool castShadows = true;
+    /// A part of a skinned renderer (a character's limb): a renderer may shade such parts
+    /// with the renderer's ShadowBlob instead of a cast shadow.
+    bool skinned = false;
+};
+
+/// Where a skinned renderer that casts shadows stands: a soft round contact shadow can go
+/// there (its root's position, and a radius from the root's scale).
+struct ShadowBlob {
+    vec3 position{0};
+    float radius = 0.5f;
 };
 
 /// The scene's key light as the camera should use it (defaults when the scene has none).
@@ -56,6 +66,8 @@ struct RenderList {
     /// Transparent and additive meshes, far to near.
     std::vector<DrawItem> transparent;
     std::vector<const LineRenderer*> lines;
+    /// One per skinned renderer with a part in view that casts shadows.
+    std::vector<ShadowBlob> blobs;
     /// 3D effects with live particles on a visible layer (UI effects are not here).
     std::vector<const ParticleEffect*> particles;
     /// Floating numbers (the main camera's list only; empty for other cameras).

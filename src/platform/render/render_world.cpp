@@ -77,6 +77,7 @@ void RenderList::Clear() {
     camera = nullptr;
     opaque.clear();
     transparent.clear();
+    blobs.clear();
     lines.clear();
     particles.clear();
     numbers = {};
@@ -293,8 +294,8 @@ void RenderWorld::AddGizmoLine(vec3 from, vec3 to) {
 
 // ---- what a camera sees ----
 
-void RenderWorld::CollectMesh(const mat4& world, Mesh mesh, const Renderer& r, const vec4 planes[6],
-                              const vec3& eye, const vec3& forward, float flash,
+bool RenderWorld::CollectMesh(const mat4& world, Mesh mesh, const Renderer& r, const vec4 planes[6],
+                              const vec3& eye, const vec3& forward, float flash, bool skinned,
                               RenderList& out) const {
     MeshBox box = MeshLocalBox(mesh);
     vec3 center = vec3(world * vec4(box.center, 1));
@@ -306,9 +307,10 @@ void RenderWorld::CollectMesh(const mat4& world, Mesh mesh, const Renderer& r, c
         inside = glm::dot(vec3(planes[i]), center) + planes[i].w >= -radius;
     if (!inside) {
         ++out.culled;
-        return;
+        return false;
     }
     DrawItem item;
+    item.skinned = skinned;
     item.localToWorld = world;
     item.mesh = mesh;
     item.castShadows = r.castShadows;
@@ -322,9 +324,10 @@ void RenderWorld::CollectMesh(const mat4& world, Mesh mesh, const Renderer& r, c
         item.material = m;
         (m->isTransparent() ? out.transparent : out.opaque).push_back(item);
     }
+    return true;
 }
 
-void RenderWorld::Collect(const Camera& camera, RenderList& out) const {
+void RenderWorld::Collect(const Camera& camera, RenderList& out, float cullWidening) const {
     out.Clear();
     out.camera = &camera;
     out.view = camera.worldToCameraMatrix();
@@ -336,26 +339,38 @@ void RenderWorld::Collect(const Camera& camera, RenderList& out) const {
     out.light = lighting();
 
     vec4 planes[6];
-    FrustumPlanes(out.viewProjection, planes);
+    mat4 cull = out.viewProjection;
+    if (cullWidening > 1) {
+        mat4 narrow(1);
+        narrow[0][0] = 1 / cullWidening;
+        cull = narrow * cull;
+    }
+    FrustumPlanes(cull, planes);
     const uint32_t mask = camera.cullingMask;
     const vec3 eye = out.cameraPosition, fwd = out.cameraForward;
 
     for (const MeshRenderer* r : meshRenderers_) {
         if (r->mesh == Mesh::None || !OnLayer(mask, r->sceneObject().layer())) continue;
         CollectMesh(r->transform().localToWorldMatrix(), r->mesh, *r, planes, eye, fwd,
-                    r->flashAmount(), out);
+                    r->flashAmount(), false, out);
     }
     for (const SkinnedMeshRenderer* r : skinned_) {
         if (!OnLayer(mask, r->sceneObject().layer())) continue;
         float flash = r->flashAmount();
+        bool seen = false;
         if (r->mesh != Mesh::None)
-            CollectMesh(r->transform().localToWorldMatrix(), r->mesh, *r, planes, eye, fwd, flash,
-                        out);
+            seen = CollectMesh(r->transform().localToWorldMatrix(), r->mesh, *r, planes, eye, fwd,
+                               flash, true, out);
         for (const SkinnedPart& part : r->parts()) {
             const Transform* bone = part.bone.get();
             if (!bone || part.mesh == Mesh::None) continue;
-            CollectMesh(bone->localToWorldMatrix() * part.offset, part.mesh, *r, planes, eye, fwd,
-                        flash, out);
+            seen |= CollectMesh(bone->localToWorldMatrix() * part.offset, part.mesh, *r, planes,
+                                eye, fwd, flash, true, out);
+        }
+        if (seen && r->castShadows) {
+            const Transform& root = r->transform();
+            const vec3 scale = root.lossyScale();
+            out.blobs.push_back({root.position(), 0.75f * std::max(scale.x, scale.z)});
         }
     }
     for (const LineRenderer* l : lines_)

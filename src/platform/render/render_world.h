@@ -53,8 +53,10 @@ public:
 
     /// Fills `out` with what `camera` sees: meshes on its culling mask inside its view
     /// (opaque, then transparent far to near), lines and particle effects on its mask, the
-    /// lighting; the main camera also gets the floating numbers and debug lines.
-    void Collect(const Camera& camera, RenderList& out) const;
+    /// lighting; the main camera also gets the floating numbers and debug lines. A
+    /// `cullWidening` above 1 keeps what lies up to that many view widths across (a view
+    /// drawn wider than the camera's rectangle, such as the sides of a landscape window).
+    void Collect(const Camera& camera, RenderList& out, float cullWidening = 1) const;
 
     // ---- frame steps (the engine) ----
     /// Start of a frame: the last frame's debug lines go.
@@ -83,8 +85,10 @@ public:
     void SetGizmosEnabled(bool on) { gizmosEnabled_ = on; }
 
 private:
-    void CollectMesh(const mat4& world, Mesh mesh, const Renderer& r, const vec4 planes[6],
-                     const vec3& eye, const vec3& forward, float flash, RenderList& out) const;
+    /// Adds the mesh unless it lies outside the view; true when it was added.
+    bool CollectMesh(const mat4& world, Mesh mesh, const Renderer& r, const vec4 planes[6],
+                     const vec3& eye, const vec3& forward, float flash, bool skinned,
+                     RenderList& out) const;
     void UpdateNumbers(float dt);
     void DetachAll();
 

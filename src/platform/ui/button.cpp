@@ -43,8 +43,8 @@ void Button::OnPointerClick(const PointerEventData&) {
     bool armed = clickArmed_;
     clickArmed_ = false;
     if (!armed || !interactable_) return;
-    Action listeners = onClick;  // a listener may destroy this button
-    listeners.Invoke();
+    // A listener may destroy this button: the invocation then stops (Action's contract).
+    onClick.Invoke();
 }
 
 void Button::ApplyState() {

@@ -29,6 +29,9 @@ public:
     /// the image's own sprite).
     Sprite pressedSprite;
     Sprite disabledSprite;
+    /// Reached by a game controller's d-pad focus; false for a control that a controller
+    /// button stands for already (the pause button is Start).
+    bool navigable = true;
 
     bool interactable() const { return interactable_; }
     /// Changing it refreshes the look at once; a press in progress no longer clicks.

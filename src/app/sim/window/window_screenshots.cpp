@@ -15,14 +15,26 @@ namespace {
 
 class WindowScreenshots final : public ScreenshotObserver {
 public:
-    WindowScreenshots(platform::Engine& engine, std::string folder)
-        : front_(engine), folder_(std::move(folder)) {}
+    WindowScreenshots(platform::Engine& engine, const ScreenshotSettings& settings)
+        : front_(engine), settings_(settings) {}
 
     bool Open() {
         WindowOptions options;
-        // A phone held upright, at the aspect the bot plays at.
+        // A phone held upright unless the settings give another shape.
         options.width = 540;
         options.height = 960;
+        if (!settings_.window.empty()) {
+            std::optional<std::pair<int, int>> size = ParseWindowSize(settings_.window);
+            if (!size) {
+                platform::Log::Error("sim: --screenshot-window needs WxH, not '{}'",
+                                     settings_.window);
+                return false;
+            }
+            options.width = size->first;
+            options.height = size->second;
+        }
+        if (!settings_.quality.empty())
+            options.quality = ParseQuality(settings_.quality).value_or(Quality::Auto);
         options.title = "LootWave sim";
         return front_.Open(options);
     }
@@ -35,22 +47,22 @@ public:
         front_.Frame(0);
         platform::Time::SetTimeScale(scale);
         const std::string name = std::to_string(attempt) + "-" + MomentName(moment) + ".png";
-        const std::string path = (std::filesystem::path(folder_) / name).string();
+        const std::string path = (std::filesystem::path(settings_.folder) / name).string();
         if (front_.lastCapture() && WritePng(*front_.lastCapture(), path))
             std::fprintf(stderr, "sim: screenshot %s\n", path.c_str());
     }
 
 private:
     FrontEnd front_;
-    std::string folder_;
+    ScreenshotSettings settings_;
 };
 
 // Registered when the executable starts: only window builds link this file.
 const bool registered = [] {
     ScreenshotObserver::SetMaker(
         [](platform::Engine& engine,
-           const std::string& folder) -> std::unique_ptr<ScreenshotObserver> {
-            auto shots = std::make_unique<WindowScreenshots>(engine, folder);
+           const ScreenshotSettings& settings) -> std::unique_ptr<ScreenshotObserver> {
+            auto shots = std::make_unique<WindowScreenshots>(engine, settings);
             if (shots->Open()) return shots;
             platform::Log::Error("sim: no window for screenshots (try SDL_VIDEODRIVER=offscreen)");
             return nullptr;
