@@ -2,6 +2,7 @@
 
 #include "app/window/frame_clock.h"
 #include "app/window/game_window.h"
+#include "app/window/screen_layout.h"
 #include "platform/log.h"
 
 #include <SDL2/SDL.h>
@@ -17,9 +18,9 @@ namespace {
 // A press in the first moments is most likely the one that started the game.
 constexpr int kIgnoredFrames = 30;
 
-void Paint(const GameWindow& window, const std::string& text) {
-    const float w = static_cast<float>(window.width());
-    const float h = static_cast<float>(window.height());
+void Paint(const GameWindow& window, const ScreenLayout& layout, const std::string& text) {
+    const float w = static_cast<float>(layout.playWidth);
+    const float h = static_cast<float>(layout.playHeight);
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     list.AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(16, 18, 24, 255));
     const float margin = w * 0.08f;
@@ -71,8 +72,9 @@ int ShowStartupNotice(const WindowOptions& options, const std::string& reason, i
         glViewport(0, 0, window.width(), window.height());
         glClearColor(0.06f, 0.07f, 0.09f, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        window.BeginUi();
-        Paint(window, text);
+        const ScreenLayout layout = ScreenLayout::For(window.width(), window.height());
+        window.BeginUi(layout);
+        Paint(window, layout, text);
         window.EndUi();
         if (!options.screenshotPath.empty() && (frame == options.screenshotFrame || last) &&
             !WritePng(window.Capture(), options.screenshotPath))

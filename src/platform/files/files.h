@@ -1,6 +1,8 @@
 #pragma once
 // Files in the data folder. Errors are values: each call reports a failure in its result and
 // logs nothing itself, so the caller words the message. Paths join with std::filesystem.
+#include "platform/time.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +40,8 @@ class Files {
 public:
     using Path = std::filesystem::path;
 
+    /// The persistent data folder (Application::persistentDataPath()); empty when unset.
+    static Path DataFolder() { return Path(Application::persistentDataPath()); }
     /// The folder a player's data goes to by default: $LOOTWAVE_DATA_DIR, else
     /// $XDG_DATA_HOME/lootwave, else $HOME/.local/share/lootwave, else the same under the
     /// home folder of the user's account; empty when none can be found (never a folder
