@@ -106,6 +106,21 @@ TEST_F(Mapper, PointerOriginIsBottomLeftAndButtonsMap) {
     EXPECT_TRUE(input.PointerHeld(1));
 }
 
+// A high-density screen (a phone's browser at pixel ratio 2) reports the mouse in window
+// units, half the drawable pixels the engine's screen is measured in.
+TEST_F(Mapper, MouseCoordinatesAreScaledToDrawablePixels) {
+    mapper.SetPixelRatio(2);
+    Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 100, 0));
+    EXPECT_EQ(input.pointerPosition(), vec2(200, 999));
+    Send(MouseEvent(SDL_MOUSEMOTION, 250, 499));
+    EXPECT_EQ(input.pointerPosition(), vec2(500, 1));
+    Send(MouseEvent(SDL_MOUSEBUTTONUP, 250, 499));
+    input.EndFrame();
+    // Fingers arrive as fractions of the screen: the ratio does not apply twice.
+    Send(FingerEvent(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    EXPECT_EQ(input.pointerPosition(), vec2(250, 500));
+}
+
 TEST_F(Mapper, TheFirstTouchIsPointerZeroAndOthersAreIgnored) {
     Send(FingerEvent(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
     EXPECT_TRUE(input.PointerDown(0));

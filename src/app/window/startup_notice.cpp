@@ -2,11 +2,11 @@
 
 #include "app/window/frame_clock.h"
 #include "app/window/game_window.h"
+#include "app/window/gl.h"
 #include "app/window/screen_layout.h"
 #include "platform/log.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -19,6 +20,17 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// WAL keeps readers off the writer's back on a disk. The browser's file system has no shared
+// memory for WAL's index: there a rollback journal, gone again after each commit, leaves the
+// database whole whenever the folder is written back to persistent storage.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+constexpr std::string_view kJournalName = "delete";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+constexpr std::string_view kJournalName = "wal";
+#endif
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
@@ -191,9 +203,9 @@ std::optional<SqlitePrefStore::Failure> SqlitePrefStore::Connect(
     if (!text.empty() && text != shape)
         return Failure{SQLITE_CORRUPT, "the prefs table has another shape than this game's"};
     text.clear();
-    if (auto f = rows("PRAGMA journal_mode=WAL", text, 1)) return f;
+    if (auto f = rows(kJournalMode, text, 1)) return f;
     // A file system without shared memory keeps the rollback journal: slower, still safe.
-    if (text.empty() || text[0] != "wal")
+    if (text.empty() || text[0] != kJournalName)
         Log::Warning("Prefs: {} keeps the {} journal; WAL is not available there", path.string(),
                      text.empty() ? "?" : text[0]);
     const char* sync =
