@@ -2,6 +2,7 @@
 
 #include "economy/currency/currencies_handler.h"
 #include "level/game_manager.h"
+#include "level/layers.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/destination_setter.h"
 #include "platform/navigation/nav_agent.h"
@@ -25,7 +26,6 @@ constexpr float kRiseSeconds = 3.f;
 constexpr float kAttackRange = 2.f;
 constexpr float kDamageRange = 3.f;
 constexpr int kLifePerLevel = 3;
-constexpr int kDeadLayer = 20;
 // Coins that fly from a dying enemy for show; the real credit is paid directly.
 constexpr int64_t kFlyingCoins = 5;
 constexpr float kRemoveAfterDeath = 2.f;
@@ -145,7 +145,7 @@ void Enemy::Die() {
     Destroy(GetComponent<RigidBody>());
     sceneObject().SetTag("Untagged");
     Destroy(GetComponent<NavAgent>());
-    sceneObject().SetLayer(kDeadLayer);
+    sceneObject().SetLayer(layers::kDead);
 
     if (CurrenciesHandler* wallet = CurrenciesHandler::GetInstance()) {
         wallet->Spawn3DCurrency(kFlyingCoins, CurrencyTypes::Coins, transform().position(), true);

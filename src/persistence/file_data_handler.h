@@ -16,7 +16,7 @@ public:
     /// and is broken (larger than 1 MiB, not JSON, not an object) is moved aside first; one
     /// that cannot be read now, or is no regular file, is left where it is. Values that do
     /// not fit their field keep the new-game value, each with an error line.
-    std::optional<gameData> Load() const;
+    [[nodiscard]] std::optional<gameData> Load() const;
     /// Writes the record with the preference store's commit (see PrefStore::StageFile): a
     /// failure or a crash leaves the previous file whole, and inside a store transaction the
     /// file lands together with its values. Creates missing folders on the way. False when

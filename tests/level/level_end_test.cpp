@@ -111,6 +111,7 @@ protected:
 };
 
 TEST_F(LevelEnd, AFullDiskAtAnyStepLeavesTheWholeLevelEndBeforeOrAfter) {
+    testing_support::ExpectError("Prefs: saving failed: ");  // each case but the last
     for (const FaultCase& c : kFaults) {
         Folder folder;
         Found before;
@@ -136,6 +137,7 @@ TEST_F(LevelEnd, AFullDiskAtAnyStepLeavesTheWholeLevelEndBeforeOrAfter) {
 }
 
 TEST_F(LevelEnd, OnceWritingWorksTheNextCommitCarriesTheWholeLevelEndAndTheNoticeGoes) {
+    testing_support::ExpectError("Prefs: saving failed: cannot commit in ");
     Played p(dir.path());
     SaveNotice& notice = p.world.Create("SaveNotice").AddComponent<SaveNotice>();
     SceneObject& banner = p.world.Create("Banner", &notice.transform());
@@ -181,6 +183,7 @@ TEST_F(LevelEnd, AGameEndedOnTheResultScreenStartsTheNextLevelUnderTheRightNumbe
 }
 
 TEST_F(LevelEnd, APurchaseBeforeTheTapLandsWithItsPaymentOrNotAtAll) {
+    testing_support::ExpectError("Prefs: saving failed: ");  // each case but the last
     for (const FaultCase& c : kFaults) {
         Folder folder;
         {

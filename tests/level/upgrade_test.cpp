@@ -166,6 +166,10 @@ TEST_F(Upgrades, StoredValuesTheGameCannotUseTakeTheirDefaults) {
         file << R"({"fireRateCost": -100, "firePowerCost": -1e30, "lootTime": 2147483647})";
     }
     Prefs::SetInt("GameLevel", -5);
+    testing_support::ExpectError("\"fireRateCost\" holds a number outside 0 to 1000000000000000");
+    testing_support::ExpectError("\"firePowerCost\" holds a number outside 0 to 1000000000000000");
+    testing_support::ExpectError("\"lootTime\" holds a number outside 1 to 300");
+    testing_support::ExpectWarning("\"GameLevel\" holds a number outside 1 to 1000000; reading 1");
     Load(5);
     EXPECT_EQ(rig.game->level, 1);
     EXPECT_FLOAT_EQ(FireRate().cost, 10);

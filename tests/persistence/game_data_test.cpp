@@ -5,6 +5,7 @@
 #include "persistence_fixtures.h"
 #include "platform/files/files.h"
 #include "platform/log.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -273,6 +274,8 @@ TEST_F(GameDataFile, ASubFolderInTheNameIsCreatedOnTheFirstSave) {
 }
 
 TEST_F(GameDataFile, NamesThatLeaveTheDataFolderAreRefused) {
+    testing_support::ExpectError("Error occured when trying to save data to file ");
+    testing_support::ExpectError("Error occured when trying to load data to file ");
     for (const char* name : {"../escape.json", "/tmp/absolute.json", "", "saves/"}) {
         log.Clear();
         FileDataHandler bad(dir.path().string(), name);
@@ -291,6 +294,7 @@ TEST_F(GameDataFile, NamesThatLeaveTheDataFolderAreRefused) {
 }
 
 TEST_F(GameDataFile, AFailedSaveKeepsThePreviousFileWholeAndLandsWithTheNextSave) {
+    testing_support::ExpectError("saving failed: cannot create ");
     gameData old;
     old.level = 6;
     ASSERT_TRUE(handler.Save(old));
@@ -314,6 +318,7 @@ TEST_F(GameDataFile, AFailedSaveKeepsThePreviousFileWholeAndLandsWithTheNextSave
 }
 
 TEST_F(GameDataFile, ABrokenFileIsMovedAsideWithTheLoadError) {
+    testing_support::ExpectError("Error occured when trying to load data to file ");
     const std::pair<const char*, std::string> cases[] = {
         {"not JSON", "{{{"},
         {"not an object", "[]"},
@@ -341,6 +346,7 @@ TEST_F(GameDataFile, ABrokenFileIsMovedAsideWithTheLoadError) {
 }
 
 TEST_F(GameDataFile, WhatIsNoRegularFileIsNeitherReadNorFollowedNorMoved) {
+    testing_support::ExpectError("not a regular file");
     // A FIFO would block a plain open for ever; a link would lead the read (and the log)
     // into another file.
     ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
@@ -363,6 +369,8 @@ TEST_F(GameDataFile, WhatIsNoRegularFileIsNeitherReadNorFollowedNorMoved) {
 }
 
 TEST_F(GameDataFile, DroppedValuesAreLoggedOneLineEach) {
+    testing_support::ExpectError("\"fireRate\" holds a string, not a finite float; it takes 1");
+    testing_support::ExpectError("\"lootTime\" holds a number that is not a whole 32-bit one");
     WriteWhole(file(), R"({"level": 2, "fireRate": "x", "lootTime": 1e20})");
     std::optional<gameData> d = handler.Load();
     ASSERT_TRUE(d);

@@ -6,6 +6,7 @@
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_pref_store.h"
+#include "support/log_guard.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -89,6 +90,10 @@ TYPED_TEST(PrefStoreContract, ValuesRoundTripExactlyAtTheirExtremes) {
 }
 
 TYPED_TEST(PrefStoreContract, AKeyHoldingAnotherTypeReadsTheDefaultWithAWarning) {
+    testing_support::ExpectWarning(
+        "Prefs: key \"volume\" holds a float, not a int; reading the default");
+    testing_support::ExpectWarning(
+        "Prefs: key \"volume\" holds a float, not a string; reading the default");
     PrefStore& s = *this->store;
     s.SetFloat("volume", 0.5f);
     EXPECT_EQ(s.GetInt("volume", 7), 7);
@@ -100,6 +105,8 @@ TYPED_TEST(PrefStoreContract, AKeyHoldingAnotherTypeReadsTheDefaultWithAWarning)
 }
 
 TYPED_TEST(PrefStoreContract, ASetOfAnotherTypeReplacesTheValue) {
+    testing_support::ExpectWarning(
+        "Prefs: key \"k\" holds a string, not a int; reading the default");
     PrefStore& s = *this->store;
     s.SetInt("k", 3);
     s.SetString("k", "three");
@@ -181,6 +188,7 @@ void FillThenDamagePages(const std::filesystem::path& db) {
 class SqliteBrokenFile : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(SqliteBrokenFile, IsMovedAsideAndAFreshStoreStarts) {
+    testing_support::ExpectError("cannot be used");  // the damage, and the file moved aside
     TempFolder dir;
     const auto db = dir / "prefs.db";
     GetParam().damage(db);
@@ -233,6 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlitePrefStore, AnEmptyFileIsAnEmptyDatabaseNotABrokenOneAndSaysSo) {
+    testing_support::ExpectWarning("is empty (0 bytes); it starts as a fresh store");
     TempFolder dir;
     persistence_test::WriteWhole(dir / "prefs.db", "");
     Log::Capture log;
@@ -245,6 +254,7 @@ TEST(SqlitePrefStore, AnEmptyFileIsAnEmptyDatabaseNotABrokenOneAndSaysSo) {
 }
 
 TEST(SqlitePrefStore, AFolderThatCannotHoldADatabaseGivesNoStoreAndAnError) {
+    testing_support::ExpectError("Prefs: cannot create the database ");
     TempFolder dir;
     Log::Capture log;
     EXPECT_FALSE(SqlitePrefStore::Open(dir / "missing" / "prefs.db"));
@@ -274,6 +284,7 @@ void ExpectNothingMovedAside(const std::filesystem::path& db, const std::string&
 }
 
 TEST(SqlitePrefStore, ASoundDatabaseThatCannotBeOpenedNowIsLeftWhereItIs) {
+    testing_support::ExpectError("cannot be opened: ");
     // Only a file that opened and proved broken is moved aside: these are sound, and moving
     // them would lose the player's progress.
     struct Case {
@@ -335,6 +346,7 @@ TEST(SqlitePrefStore, ADatabaseThisUserMayNotWriteIsLeftWhereItIs) {
 }
 
 TEST(SqlitePrefStore, ALinkInTheDatabasesPlaceIsNotFollowed) {
+    testing_support::ExpectError("prefs.db is a symbolic link");
     TempFolder dir;
     const auto other = dir / "other.db";
     ASSERT_EQ(std::system(("sqlite3 '" + other.string() + "' 'CREATE TABLE mine(a)'").c_str()), 0);
@@ -414,6 +426,7 @@ TEST(SqlitePrefStore, ATransactionLandsAtItsOutermostEndAndNotBefore) {
 }
 
 TEST(SqlitePrefStore, AFailedCommitKeepsTheLastGoodStateAndTheNextOneCarriesItsValues) {
+    testing_support::ExpectError("Prefs: saving failed: cannot commit in ");
     TempFolder dir;
     Log::Capture log;
     auto s = SqlitePrefStore::Open(dir / "prefs.db");
@@ -500,6 +513,7 @@ TEST(SqlitePrefStore, AKillAtAnyStepOfACommitLeavesTheStateBeforeOrAfterIt) {
 }
 
 TEST(SqlitePrefStore, ANewContentNeverOverwritesALandedOneThatIsNotInPlaceYet) {
+    testing_support::ExpectError("Prefs: saving failed: cannot move ");
     // The first commit lands but its file cannot move in; the second fails before its
     // commit. A crash then must find the first commit's content, not the second's.
     TempFolder dir;

@@ -43,6 +43,8 @@ TEST(StatValue, GrowsLinearlyToTheCeilingAndStaysThere) {
 }
 
 TEST(StatValue, LoadsTheStoredLevelAndUpgradeStoresTheNextOne) {
+    testing_support::ExpectWarning(
+        "Stat 'Flat' (Income) has maxLevel 0; its value is held at the ceiling");
     TestWorld world;
     Stat attack("Attack", "", Sprite(), 10, 1, 2, StatTypes::Attack);
     attack.Init();
@@ -253,6 +255,7 @@ TEST_F(Shop, UpgradesStoreTheLevelWithNoListenersAndRaiseTheEventWithThem) {
 }
 
 TEST_F(Shop, ATileWithoutAButtonLogsAndStillSells) {
+    testing_support::ExpectError("No button found.");
     Build({{MakeStat(StatTypes::Attack, 5), 10, 0, false, true}});
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, "No button found."));
     Pay(10);

@@ -14,10 +14,14 @@ bool NoSpaceLeft(const std::string& folder) {
 }
 }  // namespace
 
-DataFolder OpenDataFolder(const std::string& folder) {
+DataFolder OpenDataFolder(const std::string& folder, FolderHolder holder) {
     DataFolder out;
-    platform::DataFolderLock::Result locked = platform::DataFolderLock::Acquire(folder);
-    if (!locked.lock) {
+    platform::DataFolderLock::Result locked;
+    if (holder == FolderHolder::Lock)
+        locked = platform::DataFolderLock::Acquire(folder);
+    else
+        locked.error = platform::DataFolderLock::Check(folder);
+    if (holder == FolderHolder::Lock ? !locked.lock : !locked.error.empty()) {
         out.error = locked.error;
         return out;
     }

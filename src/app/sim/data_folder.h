@@ -19,13 +19,19 @@ struct DataFolder {
     /// One sentence for the player when the game must not start on the folder.
     std::string error;
 
-    bool ok() const { return lock && prefs; }
+    bool ok() const { return prefs != nullptr; }
 };
 
-/// Locks `folder` for this process and opens the preference store in it. A folder that cannot
-/// be created or written, one held by another process, or a store that cannot be opened
-/// (other than a broken one, which is moved aside and started afresh) refuses the start: a
-/// game that cannot save would lose what the player does.
-DataFolder OpenDataFolder(const std::string& folder);
+/// Who keeps a second process off the folder.
+enum class FolderHolder {
+    Lock,  // a lock on a file in the folder, taken here for the process's life
+    Page,  // the browser's page, which lets one tab at a time run the game on its folder
+};
+
+/// Locks `folder` for this process (unless the page holds it) and opens the preference store
+/// in it. A folder that cannot be created or written, one held by another process, or a store
+/// that cannot be opened (other than a broken one, which is moved aside and started afresh)
+/// refuses the start: a game that cannot save would lose what the player does.
+DataFolder OpenDataFolder(const std::string& folder, FolderHolder holder = FolderHolder::Lock);
 
 }  // namespace app

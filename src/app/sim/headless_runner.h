@@ -6,6 +6,7 @@
 #include "app/sim/attempt_report.h"
 #include "app/sim/level_bot.h"
 #include "app/sim/level_view.h"
+#include "platform/time.h"
 
 #include <functional>
 
@@ -17,7 +18,7 @@ namespace app::sim {
 
 class HeadlessRunner {
 public:
-    static constexpr float kFrame = 1.f / 60.f;
+    static constexpr float kFrame = platform::Time::kHeadlessFrame;
 
     /// Moments worth a look (screenshots): each is announced once per runner, at its first
     /// occurrence, when the screen has settled.

@@ -1,6 +1,7 @@
 #include "app/sim/level_bot.h"
 
 #include "content/arena_layout.h"
+#include "platform/time.h"
 #include "platform/ui/button.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace app::sim {
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrame = platform::Time::kHeadlessFrame;
 // The character swings at a box closer than its reach; the bot stops a little inside it.
 constexpr float kStopAtBox = 1.7f;
 // Metres a box's toughness is worth when choosing the next one.

@@ -40,28 +40,25 @@ std::string HolderOf(int fd) {
 
 }  // namespace
 
+std::string DataFolderLock::Check(const fs::path& folder) {
+    if (folder.empty())
+        return "no data folder: set LOOTWAVE_DATA_DIR or HOME, or pass --data-dir, to say where "
+               "the game may keep its saves";
+    std::error_code ec;
+    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+        return Refusal(folder, "it is a file, not a folder");
+    if (FileStatus made = Files::CreateDirectories(folder); !made)
+        return Refusal(folder, made.code ? std::strerror(made.code) : made.error);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return Refusal(folder,
+                       std::string("files cannot be written there (") + std::strerror(errno) + ")");
+    return {};
+}
+
 DataFolderLock::Result DataFolderLock::Acquire(const fs::path& folder) {
     Result out;
-    if (folder.empty()) {
-        out.error =
-            "no data folder: set LOOTWAVE_DATA_DIR or HOME, or pass --data-dir, to say where "
-            "the game may keep its saves";
-        return out;
-    }
-    std::error_code ec;
-    if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
-        out.error = Refusal(folder, "it is a file, not a folder");
-        return out;
-    }
-    if (FileStatus made = Files::CreateDirectories(folder); !made) {
-        out.error = Refusal(folder, made.code ? std::strerror(made.code) : made.error);
-        return out;
-    }
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        out.error = Refusal(
-            folder, std::string("files cannot be written there (") + std::strerror(errno) + ")");
-        return out;
-    }
+    out.error = Check(folder);
+    if (!out.error.empty()) return out;
     const fs::path file = folder / kFileName;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {

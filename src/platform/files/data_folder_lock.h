@@ -25,6 +25,9 @@ public:
     /// Makes sure `folder` can be the data folder (it exists or can be created, is a folder,
     /// and files can be created and written in it) and locks it for this process.
     static Result Acquire(const std::filesystem::path& folder);
+    /// The checks of Acquire without the lock, for a folder that only this process can reach
+    /// (the browser's, which the page gives one tab at a time): the refusal, or empty.
+    static std::string Check(const std::filesystem::path& folder);
 
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

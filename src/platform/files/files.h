@@ -13,7 +13,7 @@
 namespace platform {
 
 /// The outcome of a file operation: ok, or the reason it failed.
-struct FileStatus {
+struct [[nodiscard]] FileStatus {
     std::string error;  // empty when the operation succeeded
     int code = 0;       // the errno of the failure, 0 when there is none
 
@@ -22,7 +22,7 @@ struct FileStatus {
 };
 
 /// The content of a file, or the reason it could not be read.
-struct FileText {
+struct [[nodiscard]] FileText {
     /// Why a read failed.
     enum class Problem {
         None,

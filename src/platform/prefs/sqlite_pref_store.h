@@ -46,12 +46,12 @@ public:
     /// with the time (its journal with it), a fresh database is started, and the error log
     /// names both paths. Any other failure leaves the file alone and gives no store, with the
     /// reason (and one error line).
-    static OpenResult TryOpen(const std::filesystem::path& path, Options options);
-    static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& path,
-                                                 Options options) {
+    [[nodiscard]] static OpenResult TryOpen(const std::filesystem::path& path, Options options);
+    [[nodiscard]] static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& path,
+                                                               Options options) {
         return std::move(TryOpen(path, options).store);
     }
-    static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& path) {
+    [[nodiscard]] static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& path) {
         return Open(path, Options{});
     }
     /// Commits what still waits, then closes.
@@ -80,8 +80,9 @@ private:
         std::string reason;
     };
     SqlitePrefStore(std::filesystem::path path, sqlite3* db);
-    static std::optional<Failure> Connect(const std::filesystem::path& path, Options options,
-                                          std::unique_ptr<SqlitePrefStore>& out);
+    [[nodiscard]] static std::optional<Failure> Connect(const std::filesystem::path& path,
+                                                        Options options,
+                                                        std::unique_ptr<SqlitePrefStore>& out);
     /// Completes the staged files whose commit landed before the last process ended.
     void CompleteStagedFiles();
     /// Puts the committed content (hash) of `file` in its place when it waits beside it, or
