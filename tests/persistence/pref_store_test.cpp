@@ -319,6 +319,24 @@ TEST(SqlitePrefStore, ASoundDatabaseThatCannotBeOpenedNowIsLeftWhereItIs) {
     }
 }
 
+constexpr int kChildCannotSetUp = 77;
+
+/// Opens `db` in a child process after `setUp` changed what that process may do: 0 when the
+/// open was refused and the file kept, kChildCannotSetUp when `setUp` failed, else 1.
+int OpenInAChild(const std::filesystem::path& db, const std::function<bool()>& setUp) {
+    pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (!setUp()) _exit(kChildCannotSetUp);
+        Log::SetQuiet(true);
+        SqlitePrefStore::OpenResult r = SqlitePrefStore::TryOpen(db, {});
+        _exit(!r.store && r.error && r.error->fileKept ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(SqlitePrefStore, ADatabaseThisUserMayNotWriteIsLeftWhereItIs) {
     TempFolder dir;
     const auto db = dir / "prefs.db";
@@ -328,19 +346,10 @@ TEST(SqlitePrefStore, ADatabaseThisUserMayNotWriteIsLeftWhereItIs) {
     std::filesystem::permissions(db, std::filesystem::perms::owner_read |
                                          std::filesystem::perms::group_read |
                                          std::filesystem::perms::others_read);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
-        Log::SetQuiet(true);
-        SqlitePrefStore::OpenResult r = SqlitePrefStore::TryOpen(db, {});
-        _exit(!r.store && r.error && r.error->fileKept ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot act as another user here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "no store, the file kept";
+    const int status = OpenInAChild(
+        db, [] { return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0); });
+    if (status == kChildCannotSetUp) GTEST_SKIP() << "cannot act as another user here";
+    EXPECT_EQ(status, 0) << "no store, the file kept";
     EXPECT_EQ(persistence_test::ReadWhole(db), before);
     ExpectNothingMovedAside(db);
 }
@@ -365,22 +374,14 @@ TEST(SqlitePrefStore, TooFewFileDescriptorsRefuseTheOpenWithoutTouchingTheFile) 
     TempFolder dir;
     const auto db = dir / "prefs.db";
     const std::string before = SoundDatabase(db);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int status = OpenInAChild(db, [] {
         // Room for the database file, none for its journal.
         int fd = ::open("/dev/null", O_RDONLY);
         rlimit limit{static_cast<rlim_t>(fd + 1), static_cast<rlim_t>(fd + 1)};
         ::close(fd);
-        setrlimit(RLIMIT_NOFILE, &limit);
-        Log::SetQuiet(true);
-        SqlitePrefStore::OpenResult r = SqlitePrefStore::TryOpen(db, {});
-        _exit(!r.store && r.error && r.error->fileKept ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "no store, the file kept";
+        return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    });
+    EXPECT_EQ(status, 0) << "no store, the file kept";
     EXPECT_EQ(persistence_test::ReadWhole(db), before);
     ExpectNothingMovedAside(db);
 }
