@@ -126,6 +126,35 @@ TYPED_TEST(PrefStoreContract, KeysAreExactTextsAndNeverSql) {
     EXPECT_FALSE(s.HasKey(std::string_view("a\0", 2)));
 }
 
+TYPED_TEST(PrefStoreContract, EntriesListEveryKeyWithItsTypeAndValueInKeyOrder) {
+    PrefStore& s = *this->store;
+    EXPECT_TRUE(s.Entries().empty());
+    s.SetString("b", "two");
+    s.SetFloat("c", -0.5f);
+    s.SetInt("a", 1);
+    s.SetInt(std::string("a\0z", 3), 9);
+    s.SetString("c", "replaced");
+    const std::vector<PrefEntry> entries = s.Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0], (PrefEntry{"a", PrefType::Int, 1, 0, ""}));
+    EXPECT_EQ(entries[1], (PrefEntry{std::string("a\0z", 3), PrefType::Int, 9, 0, ""}));
+    EXPECT_EQ(entries[2], (PrefEntry{"b", PrefType::String, 0, 0, "two"}));
+    EXPECT_EQ(entries[3], (PrefEntry{"c", PrefType::String, 0, 0, "replaced"}));
+    s.SetFloat("d", 2.25f);
+    EXPECT_EQ(s.Entries().back(), (PrefEntry{"d", PrefType::Float, 0, 2.25f, ""}));
+
+    // What waits for its commit is listed as a get reads it.
+    s.Begin();
+    s.SetInt("b", 5);
+    s.SetInt("e", 7);
+    const std::vector<PrefEntry> open = s.Entries();
+    ASSERT_EQ(open.size(), 6u);
+    EXPECT_EQ(open[2], (PrefEntry{"b", PrefType::Int, 5, 0, ""}));
+    EXPECT_EQ(open[5], (PrefEntry{"e", PrefType::Int, 7, 0, ""}));
+    EXPECT_TRUE(s.End());
+    EXPECT_EQ(s.Entries(), open);
+}
+
 // ---- the database ----
 
 TEST(SqlitePrefStore, ValuesSurviveAReopen) {

@@ -39,4 +39,10 @@ PrefStore::CommitOutcome MemoryPrefStore::WriteCommit(const ValueMap& values, Fi
     return out;
 }
 
+std::vector<std::pair<std::string, PrefType>> MemoryPrefStore::CommittedKeys() {
+    std::vector<std::pair<std::string, PrefType>> out;
+    for (const auto& [key, value] : values_) out.emplace_back(key, TypeOf(value));
+    return out;
+}
+
 }  // namespace platform

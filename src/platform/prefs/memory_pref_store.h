@@ -22,6 +22,7 @@ public:
 protected:
     std::optional<PrefValue> ReadCommitted(std::string_view key) override;
     bool HasCommitted(std::string_view key) override;
+    std::vector<std::pair<std::string, PrefType>> CommittedKeys() override;
     CommitOutcome WriteCommit(const ValueMap& values, FileMap& files) override;
 
 private:

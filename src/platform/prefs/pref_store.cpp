@@ -38,6 +38,34 @@ std::optional<T> PrefStore::Lookup(std::string_view key, PrefType wanted) {
     return std::nullopt;
 }
 
+std::vector<PrefEntry> PrefStore::Entries() {
+    std::map<std::string, PrefType, std::less<>> keys;
+    for (auto& [key, type] : CommittedKeys()) keys.insert_or_assign(std::move(key), type);
+    for (const auto& [key, value] : pending_) keys.insert_or_assign(key, TypeOf(value));
+    // Each value through its typed get, so that a damaged one reads as a get reads it.
+    std::vector<PrefEntry> out;
+    for (const auto& [key, type] : keys) {
+        PrefEntry e;
+        e.key = key;
+        e.type = type;
+        switch (type) {
+            case PrefType::Int:
+                e.intValue = GetInt(key, 0);
+                break;
+            case PrefType::Float:
+                e.floatValue = GetFloat(key, 0);
+                break;
+            case PrefType::String:
+                e.stringValue = GetString(key, "");
+                break;
+            default:
+                continue;  // a type this build does not know: not a value it could read either
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 bool PrefStore::HasKey(std::string_view key) {
     return pending_.find(key) != pending_.end() || HasCommitted(key);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,17 @@ enum class PrefType { Int = 0, Float = 1, String = 2 };
 
 /// Name of a type for log lines ("int", "float", "string").
 const char* PrefTypeName(PrefType type);
+
+/// One stored value with its key, as a copy of a store holds it (a replay's starting state).
+struct PrefEntry {
+    std::string key;
+    PrefType type = PrefType::Int;
+    int32_t intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+
+    bool operator==(const PrefEntry&) const = default;
+};
 
 /// One stored value; the variant's index is its PrefType.
 using PrefValue = std::variant<int32_t, float, std::string>;
@@ -94,6 +106,10 @@ public:
 
     /// Where the values live, for log lines.
     virtual std::string Describe() const = 0;
+    /// Every key with its value as a get reads it (a value still waiting for its commit
+    /// included), in key order; a value that reads as damaged gives the type's default, as a
+    /// get would.
+    std::vector<PrefEntry> Entries();
 
     /// For tests: consulted before each commit step (none: every step runs).
     void SetFaultHook(FaultHook hook) { hook_ = std::move(hook); }
@@ -115,6 +131,8 @@ protected:
     /// The committed value of `key`; none when absent or unreadable (after a warning).
     virtual std::optional<PrefValue> ReadCommitted(std::string_view key) = 0;
     virtual bool HasCommitted(std::string_view key) = 0;
+    /// Every committed key with the type it is stored under, in key order.
+    virtual std::vector<std::pair<std::string, PrefType>> CommittedKeys() = 0;
     /// Writes `values` and every file of `files` not yet committed as one commit, then puts
     /// the committed files in place, erasing each from `files` once it is (a file that cannot
     /// be is left marked committed, to be put in place by a later commit or the next open).

@@ -521,4 +521,25 @@ PrefStore::CommitOutcome SqlitePrefStore::WriteCommit(const ValueMap& values, Fi
     return out;
 }
 
+std::vector<std::pair<std::string, PrefType>> SqlitePrefStore::CommittedKeys() {
+    std::vector<std::pair<std::string, PrefType>> keys;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type FROM prefs ORDER BY key", -1, &list, nullptr) !=
+        SQLITE_OK) {
+        Log::Warning("Prefs: cannot list the keys of {}: {}", path_.string(), sqlite3_errmsg(db_));
+        return keys;
+    }
+    int rc;
+    while ((rc = sqlite3_step(list)) == SQLITE_ROW) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(list, 0));
+        const int n = sqlite3_column_bytes(list, 0);
+        keys.emplace_back(k ? std::string(k, static_cast<size_t>(n)) : std::string(),
+                          static_cast<PrefType>(sqlite3_column_int(list, 1)));
+    }
+    if (rc != SQLITE_DONE)
+        Log::Warning("Prefs: cannot list the keys of {}: {}", path_.string(), sqlite3_errmsg(db_));
+    sqlite3_finalize(list);
+    return keys;
+}
+
 }  // namespace platform
