@@ -69,6 +69,14 @@ void Transform::SetLocalRotation(quat r) {
     MarkDirty();
 }
 
+bool Transform::ChangeLocalRotation(quat r) {
+    const quat n = glm::normalize(r);
+    if (n == localRotation_) return false;
+    localRotation_ = n;
+    MarkDirty();
+    return true;
+}
+
 void Transform::SetLocalScale(vec3 s) {
     localScale_ = s;
     MarkDirty();

@@ -21,6 +21,9 @@ public:
     void SetLocalPosition(vec3 p);
     quat localRotation() const { return localRotation_; }
     void SetLocalRotation(quat r);
+    /// SetLocalRotation, except that nothing happens (no version grows) when the rotation it
+    /// would store is the one held. True when the transform moved.
+    bool ChangeLocalRotation(quat r);
     vec3 localScale() const { return localScale_; }
     void SetLocalScale(vec3 s);
     vec3 localEulerAngles() const { return EulerAngles(localRotation_); }

@@ -507,8 +507,7 @@ void Animator::SamplePose() {
             if (len > 1e-6f) q /= len;
             // A pose that holds still (a resting clip, a held key) writes nothing, so the
             // subtree below keeps its world placement and its readers have nothing to redo.
-            const quat r4(q.w, q.x, q.y, q.z);
-            if (glm::normalize(r4) != t->localRotation()) t->SetLocalRotation(r4);
+            t->ChangeLocalRotation(quat(q.w, q.x, q.y, q.z));
         } else {
             vec3 v = vec3(ch.sum) + ch.rest * missing;
             if (ch.weight > 1) v /= ch.weight;  // weights sum to 1 up to rounding
