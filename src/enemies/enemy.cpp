@@ -1,5 +1,6 @@
 #include "enemies/enemy.h"
 
+#include "economy/cards/card_effects.h"
 #include "economy/currency/currencies_handler.h"
 #include "level/game_manager.h"
 #include "level/layers.h"
@@ -12,8 +13,10 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/slider.h"
 #include "player/char_controller.h"
+#include "stats/stat_effects.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace platform;
 
@@ -149,9 +152,13 @@ void Enemy::Die() {
 
     if (CurrenciesHandler* wallet = CurrenciesHandler::GetInstance()) {
         wallet->Spawn3DCurrency(kFlyingCoins, CurrencyTypes::Coins, transform().position(), true);
-        const int64_t credit = GameManager::instance ? GameManager::instance->incomeCount +
-                                                           GameManager::instance->level
-                                                     : 0;
+        const int64_t base = GameManager::instance
+                                 ? GameManager::instance->incomeCount + GameManager::instance->level
+                                 : 0;
+        // The Income stat and the equipped effect cards scale the credit, to the nearest coin.
+        const int64_t credit =
+            std::llround(static_cast<double>(base) * Vardo::Stats::StatEffects::IncomeFactor() *
+                         Vardo::Cards::CardEffects::CoinFactor());
         wallet->UpdateCurrency(credit, CurrencyTypes::Coins, false, false);
     } else {
         Log::Warning("Enemy '{}' died with no wallet in the scene: nothing paid", name());

@@ -44,11 +44,11 @@ protected:
 };
 
 TEST_F(TapCombat, ThreeTapsKillTheEnemyAndItsTenDiamondsArriveByFlight) {
-    SaveLoadManager::SetStat("Attack", 10);  // Attack 1 to 3 over 20 levels: 2 at level 10
     Build();
-    ASSERT_FLOAT_EQ(
-        Vardo::Stats::StatsHandler::GetInstance()->GetStatValue(Vardo::Stats::StatTypes::Attack),
-        2);
+    // An Attack stat of value 2, whatever level of the authored catalogue gives it.
+    Vardo::Stats::StatsHandler::GetInstance()
+        ->GetStat(Vardo::Stats::StatTypes::Attack)
+        ->effectMagnitude = 2;
     EXPECT_FLOAT_EQ(enemy().hp, 30);
     TapEnemy();
     EXPECT_FLOAT_EQ(enemy().hp, 20);

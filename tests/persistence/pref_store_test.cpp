@@ -122,6 +122,24 @@ TYPED_TEST(PrefStoreContract, KeysAreExactTextsAndNeverSql) {
     EXPECT_FALSE(s.HasKey(std::string_view("a\0", 2)));
 }
 
+TYPED_TEST(PrefStoreContract, EntriesListEveryKeyWithItsTypeAndValueInKeyOrder) {
+    PrefStore& s = *this->store;
+    EXPECT_TRUE(s.Entries().empty());
+    s.SetString("b", "two");
+    s.SetFloat("c", -0.5f);
+    s.SetInt("a", 1);
+    s.SetInt(std::string("a\0z", 3), 9);
+    s.SetString("c", "replaced");
+    const std::vector<PrefEntry> entries = s.Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0], (PrefEntry{"a", PrefType::Int, 1, 0, ""}));
+    EXPECT_EQ(entries[1], (PrefEntry{std::string("a\0z", 3), PrefType::Int, 9, 0, ""}));
+    EXPECT_EQ(entries[2], (PrefEntry{"b", PrefType::String, 0, 0, "two"}));
+    EXPECT_EQ(entries[3], (PrefEntry{"c", PrefType::String, 0, 0, "replaced"}));
+    s.SetFloat("d", 2.25f);
+    EXPECT_EQ(s.Entries().back(), (PrefEntry{"d", PrefType::Float, 0, 2.25f, ""}));
+}
+
 // ---- the database ----
 
 TEST(SqlitePrefStore, ValuesSurviveAReopen) {

@@ -197,7 +197,7 @@ bool FrontEnd::Frame(float dt) {
     SyncJoystickWidget();
     mapper_.Finish(input);
     const uint64_t stepStart = SDL_GetPerformanceCounter();
-    engine_.Step(dt);
+    if (!gate_ || gate_(input)) engine_.Step(dt);
     const uint64_t stepEnd = SDL_GetPerformanceCounter();
     Draw();
     times.stepMs = MillisecondsBetween(stepStart, stepEnd);

@@ -309,4 +309,45 @@ void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
     Store(key, PrefType::String, upsert_);
 }
 
+std::vector<PrefEntry> SqlitePrefStore::Entries() {
+    std::vector<std::pair<std::string, PrefType>> keys;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type FROM prefs ORDER BY key", -1, &list, nullptr) !=
+        SQLITE_OK) {
+        LogFailure("list", "*");
+        return {};
+    }
+    int rc;
+    while ((rc = sqlite3_step(list)) == SQLITE_ROW) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(list, 0));
+        const int n = sqlite3_column_bytes(list, 0);
+        keys.emplace_back(k ? std::string(k, static_cast<size_t>(n)) : std::string(),
+                          static_cast<PrefType>(sqlite3_column_int(list, 1)));
+    }
+    if (rc != SQLITE_DONE) LogFailure("list", "*");
+    sqlite3_finalize(list);
+    // Each value through its typed get, so that a damaged one reads as a get reads it.
+    std::vector<PrefEntry> out;
+    for (auto& [key, type] : keys) {
+        PrefEntry e;
+        e.type = type;
+        switch (type) {
+            case PrefType::Int:
+                e.intValue = GetInt(key, 0);
+                break;
+            case PrefType::Float:
+                e.floatValue = GetFloat(key, 0);
+                break;
+            case PrefType::String:
+                e.stringValue = GetString(key, "");
+                break;
+            default:
+                continue;  // a type this build does not know: not a value it could read either
+        }
+        e.key = std::move(key);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 }  // namespace platform

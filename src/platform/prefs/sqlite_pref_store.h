@@ -45,6 +45,7 @@ public:
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
     std::string Describe() const override { return path_.string(); }
+    std::vector<PrefEntry> Entries() override;
 
     const std::filesystem::path& path() const { return path_; }
     /// The name a broken database at `path` is moved to, for a time given as

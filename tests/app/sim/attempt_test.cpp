@@ -91,7 +91,7 @@ TEST(Attempts, ARetryKeepsTheUpgradesBoughtBeforeTheTap) {
     const float damage = CharController::charController->meleeDamage;
     const float rate = CharController::charController->attackRate;
     const float lootTime = GameManager::instance->lootTime;
-    EXPECT_GT(sim.runner.bot().upgradesBought(), 0);
+    EXPECT_GT(sim.runner.tally().upgrades(), 0);
     EXPECT_GT(damage, 1.f);
     EXPECT_GT(ScenarioWorld::Coins(), -1);
 

@@ -118,7 +118,10 @@ Progress Read() {
 TEST(Progression, WhatTheBotBuysAndEquipsBeforeTheTapSurvivesARestart) {
     namespace tuning = content::tuning;
     DataFolder folder;
-    constexpr int64_t kStored = 1000;
+    // The big pack and the first Attack level, with a little to spare.
+    const int64_t kStored = tuning::cards::kBigPackPrice +
+                            static_cast<int64_t>(content::cards::StatShopTuning().front().price) +
+                            60;
     StoreCoins(folder.path(), kStored);
     testing_support::ExpectError(testing_support::kNewGameError);  // the first start only
 
@@ -134,10 +137,10 @@ TEST(Progression, WhatTheBotBuysAndEquipsBeforeTheTapSurvivesARestart) {
         const CardScreensView& screens = sim.runner.view().cardScreens();
         EXPECT_FALSE(screens.hubShown()) << "closed again";
         EXPECT_TRUE(sim.runner.view().tapToStartShown()) << "and the level not started yet";
-        EXPECT_EQ(sim.runner.bot().cardsBought(), tuning::cards::kBigPackCards)
+        EXPECT_EQ(sim.runner.tally().cards(), tuning::cards::kBigPackCards)
             << "the big pack, which the wallet could pay";
-        EXPECT_EQ(sim.runner.bot().statsBought(), 1);
-        EXPECT_EQ(sim.runner.bot().cardsEquipped(), 1);
+        EXPECT_EQ(sim.runner.tally().stats(), 1);
+        EXPECT_EQ(sim.runner.tally().equipped(), 1);
         EXPECT_TRUE(screens.SlotHoldsCard(0)) << "the slot of level 1 shows the card";
 
         bought = Read();

@@ -20,13 +20,14 @@ using app::sim::ReportFormat;
 
 TEST(SimOptions, ParsesEveryOptionAndRefusesBadInput) {
     auto ok = ParseSimOptions({"--attempts", "7", "--seed", "42", "--data-dir", "/tmp/x",
-                               "--report", "json", "--screenshots", "shots"});
+                               "--report", "json", "--screenshots", "shots", "--record", "rec"});
     ASSERT_TRUE(ok.options) << ok.error;
     EXPECT_EQ(ok.options->attempts, 7);
     EXPECT_EQ(ok.options->seed, 42u);
     EXPECT_EQ(ok.options->dataDir, "/tmp/x");
     EXPECT_EQ(ok.options->report, ReportFormat::Json);
     EXPECT_EQ(ok.options->screenshotDir, "shots");
+    EXPECT_EQ(ok.options->recordDir, "rec");
 
     auto defaults = ParseSimOptions({});
     ASSERT_TRUE(defaults.options);
@@ -36,12 +37,52 @@ TEST(SimOptions, ParsesEveryOptionAndRefusesBadInput) {
     const std::vector<std::vector<std::string>> bad = {
         {"--attempts"},   {"--attempts", "0"}, {"--attempts", "three"},
         {"--seed", "-1"}, {"--report", "xml"}, {"--data-dir"},
-        {"--fast"}};
+        {"--fast"},       {"--record"}};
     for (const auto& args : bad) {
         auto r = ParseSimOptions(args);
         EXPECT_FALSE(r.options) << args.front();
         EXPECT_FALSE(r.error.empty()) << args.front();
     }
+}
+
+TEST(ReplayAndBalanceOptions, ParseTheirOptionsAndRefuseBadInput) {
+    auto replay = app::sim::ParseReplayOptions({"r.lwreplay", "--window", "--screenshot", "e.png"});
+    ASSERT_TRUE(replay.options) << replay.error;
+    EXPECT_EQ(replay.options->file, "r.lwreplay");
+    EXPECT_TRUE(replay.options->window);
+    EXPECT_EQ(replay.options->screenshot, "e.png");
+
+    auto balance = app::sim::ParseBalanceOptions(
+        {"--seeds", "3", "--attempts", "4", "--jobs", "2", "--out", "o", "--record-lost", "l"});
+    ASSERT_TRUE(balance.options) << balance.error;
+    EXPECT_EQ(balance.options->seeds, 3);
+    EXPECT_EQ(balance.options->attempts, 4);
+    EXPECT_EQ(balance.options->jobs, 2);
+    EXPECT_EQ(balance.options->outDir, "o");
+    EXPECT_EQ(balance.options->recordLostDir, "l");
+    auto defaults = app::sim::ParseBalanceOptions({});
+    ASSERT_TRUE(defaults.options);
+    EXPECT_EQ(defaults.options->jobs, 0) << "one per core";
+
+    const std::vector<std::vector<std::string>> badReplay = {
+        {}, {"--window"}, {"a", "b"}, {"a", "--screenshot", "x.png"}, {"a", "--fast"}};
+    for (const auto& args : badReplay) {
+        auto r = app::sim::ParseReplayOptions(args);
+        EXPECT_FALSE(r.options) << ::testing::PrintToString(args);
+        EXPECT_FALSE(r.error.empty());
+    }
+    const std::vector<std::vector<std::string>> badBalance = {
+        {"--seeds"},        {"--seeds", "0"}, {"--attempts", "-2"},
+        {"--jobs", "many"}, {"--out"},        {"--out", "--seeds"},
+        {"--record-lost"},  {"--fast"},       {"--seeds", "2x"}};
+    for (const auto& args : badBalance) {
+        auto r = app::sim::ParseBalanceOptions(args);
+        EXPECT_FALSE(r.options) << ::testing::PrintToString(args);
+        EXPECT_FALSE(r.error.empty());
+    }
+    // The command line itself: a one-line error and exit 2.
+    EXPECT_EQ(app::sim::RunHeadless({"balance", "--seeds", "none"}), 2);
+    EXPECT_EQ(app::sim::RunHeadless({"replay"}), 2);
 }
 
 /// Sets an environment variable for the scope, restoring the old value after.
@@ -118,10 +159,10 @@ TEST(SimRun, TwoAttemptsGiveTwoJsonLinesAndFillTheDataFolder) {
     int count = 0;
     while (std::getline(lines, line)) {
         ++count;
-        for (const char* key :
-             {"\"attempt\":", "\"level\":", "\"result\":", "\"seconds\":", "\"boxes\":",
-              "\"kills\":", "\"coins\":", "\"meleeDamage\":", "\"evolutionLevel\":",
-              "\"upgradesBought\":", "\"cardsBought\":", "\"statsBought\":", "\"cardsEquipped\":"})
+        for (const char* key : {"\"attempt\":", "\"level\":", "\"result\":", "\"seconds\":",
+                                "\"boxes\":", "\"kills\":", "\"coins\":", "\"meleeDamage\":",
+                                "\"evolutionLevel\":", "\"upgradesBought\":", "\"cardsBought\":",
+                                "\"statsBought\":", "\"cardsEquipped\":", "\"diamonds\":"})
             EXPECT_NE(line.find(key), std::string::npos) << key << " in " << line;
         EXPECT_TRUE(line.find("\"result\":\"won\"") != std::string::npos ||
                     line.find("\"result\":\"lost\"") != std::string::npos);

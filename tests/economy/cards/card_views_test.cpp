@@ -1,5 +1,6 @@
 // Card tiles and the card panel.
 #include "cards_fixture.h"
+#include "economy/cards/card_effects.h"
 
 namespace cards_test {
 namespace {
@@ -114,6 +115,24 @@ TEST_F(Views, StatRowsShowOnlyTheKindsTheCardHas) {
     row.SetActive(false);
     count.Set(*c.card(0));
     EXPECT_FALSE(row.activeSelf());
+}
+
+TEST_F(Views, ThePanelSaysWhatTheCardDoesInTheLevelAtItsLevel) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "In the level: +1600 melee damage"},
+        {1, "In the level: -12.3% damage taken"},
+        {2, "In the level: +3% coins per kill"},
+    };
+    for (const auto& [card, text] : cases) {
+        c.panel().ShowPanel(c.card(card), c.cards());
+        ASSERT_TRUE(c.panel().levelEffectText);
+        EXPECT_EQ(c.panel().levelEffectText->text, text) << "card " << card;
+    }
+    // A card without damage, defence or effect says so rather than promising anything.
+    auto boots = std::make_shared<Card>(
+        "Boots", "Fast.", CardRarity::Common, CardStatType::duration | CardStatType::coolDown,
+        std::vector<float>{}, std::vector<float>{}, std::vector<float>{}, 3, 12, Sprite());
+    EXPECT_EQ(Vardo::Cards::CardEffects::LevelText(*boots), "In the level: no effect");
 }
 
 TEST_F(Views, ThePanelClosesOnRealTimeWhileTheGameIsPaused) {
