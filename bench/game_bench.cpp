@@ -30,7 +30,8 @@ namespace {
 using bench_support::FrameLog;
 using bench_support::GameHarness;
 
-// A level past the authored wave list: the full wave, and enemies with 48 more life.
+// The level the scenarios play: enemies with 48 more life than at level 0; each scenario sets
+// the wave's size itself.
 constexpr int kWaveLevel = 16;
 // Seconds after the spawn before measuring: the rise (3 s) and the combat panel (4 s).
 constexpr float kSettleAfterSpawn = 4.5f;
