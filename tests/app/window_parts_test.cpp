@@ -223,8 +223,8 @@ TEST(FrameStats, AveragesEachHalfSecondAndLogsEveryFrame) {
     {
         FrameLog log;
         ASSERT_TRUE(log.Open(path));
-        log.Write({16.5, 1.25, 9.75}, 1234, 0.75f);
-        log.Write({17, 2, 11}, 10, 1);
+        log.Write({16.5, 1.25, 9.75, 30.5}, {1234, 0.75f, 21, 98765});
+        log.Write({17, 2, 11, 17}, {10, 1, 3, 40});
     }
     std::ifstream in(path);
     std::string header, first, second, extra;
@@ -232,8 +232,8 @@ TEST(FrameStats, AveragesEachHalfSecondAndLogsEveryFrame) {
     std::getline(in, first);
     std::getline(in, second);
     EXPECT_EQ(header.rfind("# frame_ms step_ms draw_ms", 0), 0u) << header;
-    EXPECT_EQ(first, "16.500 1.250 9.750 1234 0.75");
-    EXPECT_EQ(second, "17.000 2.000 11.000 10 1");
+    EXPECT_EQ(first, "16.500 1.250 9.750 1234 0.75 30.500 21 98765");
+    EXPECT_EQ(second, "17.000 2.000 11.000 10 1 17.000 3 40");
     EXPECT_FALSE(std::getline(in, extra));
     std::filesystem::remove(path);
 
@@ -241,7 +241,7 @@ TEST(FrameStats, AveragesEachHalfSecondAndLogsEveryFrame) {
     FrameLog nowhere;
     EXPECT_FALSE(nowhere.Open("/nonexistent/folder/frames.txt"));
     EXPECT_TRUE(capture.Contains(platform::LogLevel::Error, "frame log"));
-    nowhere.Write({1, 1, 1}, 0, 1);  // harmless when it did not open
+    nowhere.Write({1, 1, 1, 1}, {});  // harmless when it did not open
 }
 
 }  // namespace

@@ -169,6 +169,8 @@ void GlRenderer::ReleaseTarget() {
 
 void GlRenderer::BeginFrame(int width, int height, vec4 clear) {
     targetBound_ = false;
+    frameDrawCalls_ = 0;
+    frameVertices_ = 0;
     frameWidth_ = width;
     frameHeight_ = height;
     drawScale_ = 1;
@@ -278,6 +280,7 @@ void GlRenderer::UploadMesh(GpuMesh& gpu, const MeshData& data) {
     }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(data.indices.size());
+    gpu.vertexCount = static_cast<GLsizei>(data.vertices.size());
 }
 
 void GlRenderer::Shutdown() {
@@ -374,7 +377,7 @@ void GlRenderer::DrawOpaque(const DrawData& list, bool castersOnly) {
         glBindVertexArray(meshes_[m].vao);
         BindInstances(firstInstance_[m]);
         glDrawElementsInstanced(GL_TRIANGLES, meshes_[m].indexCount, GL_UNSIGNED_INT, nullptr, n);
-        ++drawCalls_;
+        Count(meshes_[m].vertexCount, n);
     }
 }
 
@@ -389,7 +392,7 @@ void GlRenderer::DrawBlended(const DrawData& list, bool shadowPass) {
         BindInstances(firstBlended_ + run.first);
         glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.count));
-        ++drawCalls_;
+        Count(gm.vertexCount, static_cast<GLsizei>(run.count));
     }
 }
 
@@ -463,7 +466,7 @@ void GlRenderer::RibbonPass(const DrawData& list, const ViewSetup& view) {
         glUniform1i(ribbon_.Uniform("uPattern"), static_cast<int>(r.pattern));
         SetVec4(ribbon_.Uniform("uTexture"), vec4(r.textureScale, r.textureOffset));
         glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(ribbonStaging_.size() / 9));
-        ++drawCalls_;
+        Count(static_cast<GLsizei>(ribbonStaging_.size() / 9), 1);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -506,10 +509,16 @@ void GlRenderer::ParticlePass(const DrawData& list, const ViewSetup& view) {
         }
         glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
-        ++drawCalls_;
+        Count(6, static_cast<GLsizei>(count));
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::Count(GLsizei vertices, GLsizei instances) {
+    ++drawCalls_;
+    ++frameDrawCalls_;
+    frameVertices_ += static_cast<size_t>(vertices) * static_cast<size_t>(instances);
 }
 
 void GlRenderer::Draw(const DrawData& list, const ViewSetup& view, float shadowScale) {

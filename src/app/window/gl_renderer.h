@@ -76,15 +76,22 @@ public:
     bool ready() const { return ready_; }
     /// Draw calls issued by the last Draw.
     int drawCalls() const { return drawCalls_; }
+    /// Since BeginFrame: the draw calls of every Draw and the vertices they sent through the
+    /// vertex stage (a mesh's vertices times its instances).
+    int frameDrawCalls() const { return frameDrawCalls_; }
+    size_t frameVertices() const { return frameVertices_; }
 
 private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
+        GLsizei vertexCount = 0;
     };
     void UploadMesh(GpuMesh& gpu, const MeshData& data);
     void UploadInstances(const DrawData& list);
     void BindInstances(size_t firstInstance);
+    /// Counts one draw call of `vertices` × `instances`.
+    void Count(GLsizei vertices, GLsizei instances);
     void ShadowPass(const DrawData& list, float shadowScale);
     void SetLitUniforms(const DrawData& list, const ViewSetup& view);
     /// The opaque instances (or only those casting a shadow), one instanced draw per mesh,
@@ -126,6 +133,8 @@ private:
     platform::mat4 viewProjection_{1};
     platform::mat4 lightViewProjection_{1};
     int drawCalls_ = 0;
+    int frameDrawCalls_ = 0;
+    size_t frameVertices_ = 0;
 };
 
 /// True for the renderer names of software rasterisers (Mesa's llvmpipe and softpipe,
