@@ -14,7 +14,9 @@
 #include "platform/log.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -193,6 +195,36 @@ TEST(RenderQuality, AutoIsLowOnSoftwareRasterisersOnly) {
         EXPECT_EQ(ResolveQuality(Quality::High, c.renderer), Quality::High);
         EXPECT_EQ(ResolveQuality(Quality::Low, c.renderer), Quality::Low);
     }
+}
+
+TEST(RenderQuality, AShapesSizeOnScreenFollowsDistanceScaleAndViewport) {
+    // 60° vertical field of view: a sphere of radius 0.5 ten units ahead is
+    // 0.5 / tan(30°) / 10 of the half height across.
+    const platform::mat4 viewProjection =
+        glm::perspective(glm::radians(60.f), 9.f / 16.f, 0.1f, 100.f) *
+        glm::lookAt(platform::vec3(0, 0, 0), platform::vec3(0, 0, -1), platform::vec3(0, 1, 0));
+    const float at10 = 0.5f / std::tan(glm::radians(30.f)) / 10 * 480;
+    auto placed = [](platform::vec3 at, platform::vec3 scale) {
+        return glm::scale(glm::translate(platform::mat4(1), at), scale);
+    };
+    struct Case {
+        platform::mat4 model;
+        float viewportHeight;
+        float pixels;
+    };
+    const Case cases[] = {
+        {placed({0, 0, -10}, {1, 1, 1}), 960, at10},
+        {placed({3, -2, -10}, {1, 1, 1}), 960, at10},  // off centre, same depth
+        {placed({0, 0, -20}, {1, 1, 1}), 960, at10 / 2},
+        {placed({0, 0, -10}, {1, 1, 1}), 480, at10 / 2},
+        {placed({0, 0, -10}, {0.2f, 2, 0.2f}), 960, at10 * 2},  // the longest axis counts
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ProjectedRadius(viewProjection, c.viewportHeight, c.model, 0.5f), c.pixels,
+                    c.pixels * 1e-3f);
+    EXPECT_TRUE(
+        std::isinf(ProjectedRadius(viewProjection, 960, placed({0, 0, 5}, {1, 1, 1}), 0.5f)))
+        << "behind the eye counts as large";
 }
 
 TEST(Gamepads, TheStickHasADeadZoneAndReachesFullTravel) {

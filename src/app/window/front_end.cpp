@@ -310,8 +310,12 @@ int FrontEnd::Run() {
     for (;;) {
         float dt = clock.Tick();
         bool last = options_.maxFrames > 0 && frames_ + 1 >= options_.maxFrames;
-        bool shoot = !options_.screenshotPath.empty() && frames_ + 1 == options_.screenshotFrame;
+        const bool byTime = options_.screenshotSeconds >= 0;
+        bool shoot =
+            !options_.screenshotPath.empty() && (byTime ? scriptClock_ >= options_.screenshotSeconds
+                                                        : frames_ + 1 == options_.screenshotFrame);
         if (shoot) RequestCapture();
+        if (shoot && byTime) last = true;
         bool running = Frame(dt);
         if (shoot && capture_ && !WritePng(*capture_, options_.screenshotPath)) return 1;
         if (!running || last) break;
