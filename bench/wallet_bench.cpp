@@ -16,13 +16,13 @@ void CoinBurst(benchmark::State& state) {
     engine.sceneList().Register(0, "Bench", [](platform::Scene&) {});
     engine.LoadSceneNow(0);
     wallet_test::WalletScene w = wallet_test::BuildWalletScene(engine.scene());
-    engine.Step(1.f / 60);
+    engine.Step(platform::Time::kHeadlessFrame);
     wallet_test::FitUICamera(w);
     // a little over the coins' 3 s busy time, so that every burst reuses the last one's coins
     constexpr int kFramesPerBurst = 190;
     auto burst = [&] {
         w.wallet->Spawn3DCurrency(coins, CurrencyTypes::Coins, platform::vec3(0, 1, 0), false);
-        for (int f = 0; f < kFramesPerBurst; ++f) engine.Step(1.f / 60);
+        for (int f = 0; f < kFramesPerBurst; ++f) engine.Step(platform::Time::kHeadlessFrame);
     };
     burst();  // warm the pools and the sequence frames
     burst();

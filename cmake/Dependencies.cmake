@@ -13,15 +13,22 @@ find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
 find_library(DETOURCROWD_LIB DetourCrowd REQUIRED)
 
+# What every layer may use: math, formatting, JSON.
 add_library(lootwave_thirdparty INTERFACE)
 add_library(lootwave::thirdparty ALIAS lootwave_thirdparty)
-target_include_directories(lootwave_thirdparty SYSTEM INTERFACE
-  ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR})
 target_link_libraries(lootwave_thirdparty INTERFACE
-  SQLite::SQLite3 nlohmann_json::nlohmann_json glm::glm fmt::fmt
-  ${BULLET_LIBRARIES} ${DETOURCROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB} Threads::Threads)
+  nlohmann_json::nlohmann_json glm::glm fmt::fmt Threads::Threads)
 target_compile_definitions(lootwave_thirdparty INTERFACE
   GLM_FORCE_LEFT_HANDED GLM_ENABLE_EXPERIMENTAL)
+
+# Physics, navigation and the preference database: the engine layer's alone, linked privately
+# to it, so that their headers are not on any other layer's include path.
+add_library(lootwave_enginelibs INTERFACE)
+add_library(lootwave::enginelibs ALIAS lootwave_enginelibs)
+target_include_directories(lootwave_enginelibs SYSTEM INTERFACE
+  ${BULLET_INCLUDE_DIRS} ${RECAST_INCLUDE_DIR})
+target_link_libraries(lootwave_enginelibs INTERFACE
+  SQLite::SQLite3 ${BULLET_LIBRARIES} ${DETOURCROWD_LIB} ${DETOUR_LIB} ${RECAST_LIB})
 
 # The desktop front end. Debian's Dear ImGui library is built against the system stb and leaves
 # its font rasteriser and rectangle packer undefined; the stb library supplies them (and the PNG

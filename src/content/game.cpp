@@ -10,8 +10,11 @@ void RegisterGame(platform::Engine& engine) {
     DefineLayersAndTags();
     engine.sceneList().Register(kLevelSceneIndex, kLevelSceneName,
                                 [](platform::Scene& scene) { BuildLevelScene(scene); });
-    engine.sceneList().Register(kTapCombatSceneIndex, kTapCombatSceneName,
-                                cards::BuildTapCombatScene);
+    engine.sceneList().Register(kTapCombatSceneIndex, kTapCombatSceneName, [](platform::Scene& s) {
+        cards::TapCombatOptions options;
+        options.backScene = kLevelSceneIndex;
+        cards::BuildTapCombat(s, options);
+    });
 }
 
 }  // namespace content

@@ -8,7 +8,7 @@ namespace content {
 /// The level scene: every level number plays in it.
 inline constexpr int kLevelSceneIndex = 1;
 inline constexpr const char* kLevelSceneName = "GameLevel";
-/// The tap-combat prototype of the stats and cards.
+/// The tap-combat arena, opened from the level's card screens; it goes back to the level.
 inline constexpr int kTapCombatSceneIndex = 2;
 inline constexpr const char* kTapCombatSceneName = "TapCombat";
 /// Build index of the last level scene (the next level after it wraps to the first).

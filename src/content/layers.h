@@ -1,23 +1,14 @@
 #pragma once
 // The named layers and tags of the game, and the collision matrix between the layers.
+#include "level/layers.h"
+
 #include <array>
 #include <string_view>
 
 namespace content {
 
-namespace layers {
-inline constexpr int kDefault = 0;
-/// The character: drawn from the tap to start on.
-inline constexpr int kPlayer = 8;
-/// Living enemies.
-inline constexpr int kEnemy = 9;
-/// Pickups, coins, box pieces and thrown-away guns: they touch the ground and the walls only.
-inline constexpr int kPickup = 10;
-/// Bullets: triggers that meet enemies, boxes and the level geometry.
-inline constexpr int kProjectile = 11;
-/// Dead enemies and every ragdoll limb: they no longer touch the living or the character.
-inline constexpr int kDead = 20;
-}  // namespace layers
+/// The game's layer table (level/layers.h), which the game code reads too.
+namespace layers = ::layers;
 
 namespace tags {
 inline constexpr std::string_view kMainCamera = "MainCamera";

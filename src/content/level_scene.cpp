@@ -199,6 +199,7 @@ void BuildLevelScene(Scene& s) {
         config.packPrice1 = tuning::cards::kSmallPackPrice;
         config.packAmount2 = tuning::cards::kBigPackCards;
         config.packPrice2 = tuning::cards::kBigPackPrice;
+        config.arenaScene = kTapCombatSceneIndex;
         cardScreens = cards::BuildCardScreens(s, canvas, config);
     });
 

@@ -18,8 +18,9 @@ using platform::vec3;
 // ---- the level ----
 namespace level {
 /// Wave size by level number (entry 0 is level 1).
-inline constexpr std::array<int, 15> kEnemyCountByLevel = {3,  5,  7,  9,  11, 13, 15, 18,
-                                                           21, 24, 28, 32, 36, 42, 50};
+inline constexpr std::array<int, 40> kEnemyCountByLevel = {
+    3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 18,
+    18, 18, 19, 19, 19, 20, 20, 20, 21, 21, 21, 22, 22, 22, 23, 23, 23, 24, 24, 24};
 /// Coins added to every kill on top of the level number.
 inline constexpr int64_t kIncomeCount = 2;
 /// The prize shown (and flown, carrying nothing) on the level-complete panel.
@@ -33,7 +34,7 @@ inline constexpr float kSpeed = 6.5f;
 /// Degrees per second × 2 (the controller turns by half of it per second).
 inline constexpr float kRotationSpeed = 1080;
 inline constexpr float kMeleeAttackRadius = 2.4f;
-inline constexpr float kLife = 12;
+inline constexpr float kLife = 22;
 /// The target volume around the character (full size, centred 1.5 above its feet).
 inline constexpr vec3 kTargetVolume{7.f, 3.f, 7.f};
 }  // namespace character
@@ -41,7 +42,7 @@ inline constexpr vec3 kTargetVolume{7.f, 3.f, 7.f};
 // ---- the enemy ----
 namespace enemy {
 /// Base life before the level bonus.
-inline constexpr float kLife = 4;
+inline constexpr float kLife = 25;
 inline constexpr float kNavSpeed = 3.2f;
 inline constexpr float kNavAcceleration = 14;
 inline constexpr float kNavStoppingDistance = 1.3f;
@@ -65,10 +66,10 @@ namespace loot {
 enum class Pickup { Experience, Pistol, Blaster, Rifle };
 inline constexpr std::array<Pickup, 7> kCrate = {
     Pickup::Experience, Pickup::Experience, Pickup::Experience, Pickup::Experience,
-    Pickup::Experience, Pickup::Experience, Pickup::Pistol};
+    Pickup::Pistol,     Pickup::Pistol,     Pickup::Blaster};
 inline constexpr std::array<Pickup, 5> kMetalBox = {
-    Pickup::Experience, Pickup::Experience, Pickup::Experience, Pickup::Blaster, Pickup::Pistol};
-inline constexpr std::array<Pickup, 4> kEmeraldBox = {Pickup::Experience, Pickup::Experience,
+    Pickup::Experience, Pickup::Experience, Pickup::Blaster, Pickup::Blaster, Pickup::Pistol};
+inline constexpr std::array<Pickup, 4> kEmeraldBox = {Pickup::Experience, Pickup::Rifle,
                                                       Pickup::Rifle, Pickup::Blaster};
 }  // namespace loot
 
@@ -84,9 +85,9 @@ struct GunStats {
     float range;        ///< largest distance to the target at which it fires
     float bulletSpeed;  ///< units per second
 };
-inline constexpr GunStats kPistol{"Pistol", 0.45f, 4, 14, 6, 1, 11, 28};
-inline constexpr GunStats kBlaster{"Blaster", 0.14f, 3, 36, 14, 2, 9.5f, 32};
-inline constexpr GunStats kRifle{"Rifle", 0.7f, 13, 10, 5, 3, 16, 40};
+inline constexpr GunStats kPistol{"Pistol", 0.25f, 5, 100, 40, 1, 11, 28};
+inline constexpr GunStats kBlaster{"Blaster", 0.1f, 4, 200, 80, 2, 9.5f, 32};
+inline constexpr GunStats kRifle{"Rifle", 0.3f, 10, 80, 40, 3, 16, 40};
 /// Seconds a bullet that hits nothing flies before it is removed.
 inline constexpr float kBulletLifetime = 1.2f;
 }  // namespace guns
@@ -117,9 +118,21 @@ inline constexpr float kIncomeCostIncrease = 20;
 // buys in-run upgrades gets there later. The big pack is a little cheaper per card.
 namespace cards {
 inline constexpr int32_t kSmallPackCards = 1;
-inline constexpr int64_t kSmallPackPrice = 100;
+inline constexpr int64_t kSmallPackPrice = 800;
 inline constexpr int32_t kBigPackCards = 10;
-inline constexpr int64_t kBigPackPrice = 900;
+inline constexpr int64_t kBigPackPrice = 6000;
 }  // namespace cards
+
+// ---- the tap-combat arena ----
+// Opened from the card screens: each kill pays 10 diamonds (the arena's own rule), and the
+// arena's card packs are paid in diamonds. At the Attack stat's first level a tap deals
+// kTapDamage, so a kill takes six taps: a player tapping four times a second earns a small pack
+// in about half a minute.
+namespace arena {
+inline constexpr float kTapDamage = 5;
+inline constexpr float kEnemyLife = 30;
+inline constexpr int64_t kSmallPackPrice = 60;
+inline constexpr int64_t kBigPackPrice = 500;
+}  // namespace arena
 
 }  // namespace content::tuning

@@ -1,7 +1,9 @@
 #include "enemies/enemy.h"
 
+#include "economy/cards/card_effects.h"
 #include "economy/currency/currencies_handler.h"
 #include "level/game_manager.h"
+#include "level/layers.h"
 #include "platform/animation/animator.h"
 #include "platform/navigation/destination_setter.h"
 #include "platform/navigation/nav_agent.h"
@@ -11,8 +13,10 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/slider.h"
 #include "player/char_controller.h"
+#include "stats/stat_effects.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace platform;
 
@@ -25,7 +29,6 @@ constexpr float kRiseSeconds = 3.f;
 constexpr float kAttackRange = 2.f;
 constexpr float kDamageRange = 3.f;
 constexpr int kLifePerLevel = 3;
-constexpr int kDeadLayer = 20;
 // Coins that fly from a dying enemy for show; the real credit is paid directly.
 constexpr int64_t kFlyingCoins = 5;
 constexpr float kRemoveAfterDeath = 2.f;
@@ -145,13 +148,17 @@ void Enemy::Die() {
     Destroy(GetComponent<RigidBody>());
     sceneObject().SetTag("Untagged");
     Destroy(GetComponent<NavAgent>());
-    sceneObject().SetLayer(kDeadLayer);
+    sceneObject().SetLayer(layers::kDead);
 
     if (CurrenciesHandler* wallet = CurrenciesHandler::GetInstance()) {
         wallet->Spawn3DCurrency(kFlyingCoins, CurrencyTypes::Coins, transform().position(), true);
-        const int64_t credit = GameManager::instance ? GameManager::instance->incomeCount +
-                                                           GameManager::instance->level
-                                                     : 0;
+        const int64_t base = GameManager::instance
+                                 ? GameManager::instance->incomeCount + GameManager::instance->level
+                                 : 0;
+        // The Income stat and the equipped effect cards scale the credit, to the nearest coin.
+        const int64_t credit =
+            std::llround(static_cast<double>(base) * Vardo::Stats::StatEffects::IncomeFactor() *
+                         Vardo::Cards::CardEffects::CoinFactor());
         wallet->UpdateCurrency(credit, CurrencyTypes::Coins, false, false);
     } else {
         Log::Warning("Enemy '{}' died with no wallet in the scene: nothing paid", name());

@@ -25,6 +25,32 @@
 using namespace platform;
 
 namespace {
+// The cameras: the brain's default blend, and the wait before the tap-to-start view comes up.
+constexpr float kCameraBlendSeconds = 1;
+constexpr float kTapToStartCameraDelay = 1;
+// The loot phase ends once less than this is left; the countdown warns below a share of it.
+constexpr float kLootPhaseEndsBelow = 0.1f;
+constexpr int kWarningPercent = 20;
+constexpr Color kWarningColor(1, 0, 0, 1);
+// At the end of the loot phase: the follow camera moves its offset's x toward the combat
+// value, the boxes sink into the ground, and the combat panels come after a pause.
+constexpr float kCombatCameraOffsetX = 1;
+constexpr float kCombatCameraSpeed = 10;
+constexpr float kBoxSinkDepth = 3;
+constexpr float kBoxSinkSeconds = 1;
+constexpr float kCombatPanelsDelay = 4;
+// The in-run upgrade steps, each worth one experience point; the attack rate (seconds between
+// swings) stops falling at its fastest.
+constexpr float kDamageStep = 1;
+constexpr float kAttackRateStep = 0.05f;
+constexpr float kFastestAttackRate = 0.4f;
+constexpr float kExperiencePerUpgrade = 1;
+// The wave: at most this many enemies, scattered over a disc of this diameter around the
+// spawn point, standing below the ground until they rise.
+constexpr int kMaxWaveSize = 100;
+constexpr float kWaveScatterDiameter = 20;
+constexpr float kWaveDepth = -1.5f;
+
 void SetActive(const Ref<SceneObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
@@ -36,7 +62,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     if (CameraBrain* brain = sceneObject().scene().FindObjectOfType<CameraBrain>())
-        brain->defaultBlend.time = 1;
+        brain->defaultBlend.time = kCameraBlendSeconds;
     level = Prefs::GetInt(PrefKeys::GameLevel, PrefKeys::GameLevelAbsent);
     StartSequence(*this, TapToStartCameraActivate());
     // The data manager runs its own first-frame set-up on demand, so this load is safe
@@ -48,7 +74,7 @@ void GameManager::Start() {
 }
 
 Sequence GameManager::TapToStartCameraActivate() {
-    co_await WaitSeconds(1);
+    co_await WaitSeconds(kTapToStartCameraDelay);
     SetActive(toptoStartCamera, true);
 }
 
@@ -128,14 +154,14 @@ void GameManager::Update() {
             Log::Error("GameManager: level won but there is no level UI to hand it to");
     }
 
-    if (lootTimeCurrent > 0.1f && lootPhaseStarted) {
+    if (lootTimeCurrent > kLootPhaseEndsBelow && lootPhaseStarted) {
         lootTimeCurrent -= Time::deltaTime();
         if (timeSlider) timeSlider->SetValue(lootTimeCurrent);
         DisplayTime(lootTimeCurrent);
         Animator* warning = timeSlider ? timeSlider->GetComponent<Animator>() : nullptr;
-        if (lootTimeCurrent < lootTime * 20 / 100) {
+        if (lootTimeCurrent < lootTime * kWarningPercent / 100) {
             if (warning) warning->SetBool("Start", true);
-            if (timeSliderImage) timeSliderImage->color = Color(1, 0, 0, 1);
+            if (timeSliderImage) timeSliderImage->color = kWarningColor;
         } else if (warning) {
             warning->SetBool("Start", false);
         }
@@ -174,7 +200,8 @@ Sequence GameManager::LootPhaseDone() {
 
     if (inGameCamera) {
         vec3 offset = inGameCamera->followOffset;
-        offset.x = MoveTowards(offset.x, 1.f, 10 * Time::deltaTime());
+        offset.x =
+            MoveTowards(offset.x, kCombatCameraOffsetX, kCombatCameraSpeed * Time::deltaTime());
         inGameCamera->followOffset = offset;
     }
 
@@ -184,10 +211,12 @@ Sequence GameManager::LootPhaseDone() {
         if (!box) continue;
         Transform& t = box->transform();
         Ref<SceneObject> sinking = box;
-        Tween::MoveY(t, t.position().y - 3, 1).OnComplete([sinking] { Destroy(sinking); });
+        Tween::MoveY(t, t.position().y - kBoxSinkDepth, kBoxSinkSeconds).OnComplete([sinking] {
+            Destroy(sinking);
+        });
     }
 
-    co_await WaitSeconds(4);
+    co_await WaitSeconds(kCombatPanelsDelay);
 
     if (surviveText)
         if (Animator* banner = surviveText->GetComponent<Animator>()) banner->SetTrigger("Trigger");
@@ -231,11 +260,12 @@ void GameManager::LevelDone() {
     if (evolve->evolveSlider) evolve->evolveSlider->SetValue(currentSliderValue);
     evolve->level = defLevel;
 
-    for (int i = 0; i < tempFirePowerIncremental; ++i) character->meleeDamage -= 1;
-    for (int i = 0; i < tempFireRateIncremental; ++i) character->attackRate += 0.05f;
+    for (int i = 0; i < tempFirePowerIncremental; ++i) character->meleeDamage -= kDamageStep;
+    for (int i = 0; i < tempFireRateIncremental; ++i) character->attackRate += kAttackRateStep;
 
     evolve->currentExperience =
-        defExp - static_cast<float>(tempFirePowerIncremental + tempFireRateIncremental);
+        defExp - kExperiencePerUpgrade *
+                     static_cast<float>(tempFirePowerIncremental + tempFireRateIncremental);
     evolve->ChangeMelee(defMeleeWeapon.get());
 }
 
@@ -255,10 +285,11 @@ void GameManager::FireRateIncremental(bool temp) {
         Log::Error("GameManager: no character for the fire-rate step");
         return;
     }
-    if (character->attackRate <= 0.4f) return;
+    if (character->attackRate <= kFastestAttackRate) return;
     if (temp) tempFireRateIncremental += 1;
-    character->attackRate -= 0.05f;
-    if (EvolveManager* evolve = EvolveManager::instance.get()) evolve->GetExp(1, true);
+    character->attackRate -= kAttackRateStep;
+    if (EvolveManager* evolve = EvolveManager::instance.get())
+        evolve->GetExp(kExperiencePerUpgrade, true);
 }
 
 void GameManager::DamageIncremental(bool temp) {
@@ -268,8 +299,9 @@ void GameManager::DamageIncremental(bool temp) {
         return;
     }
     if (temp) tempFirePowerIncremental += 1;
-    character->meleeDamage += 1;
-    if (EvolveManager* evolve = EvolveManager::instance.get()) evolve->GetExp(1, true);
+    character->meleeDamage += kDamageStep;
+    if (EvolveManager* evolve = EvolveManager::instance.get())
+        evolve->GetExp(kExperiencePerUpgrade, true);
 }
 
 void GameManager::IncomeIncremental() {
@@ -308,10 +340,10 @@ void GameManager::SpawnEnemys() {
 
     const size_t levelIndex = level > 0 ? static_cast<size_t>(level) : 0;
     if (enemyCountByLevel.size() < levelIndex || level < 1) {
-        enemyCount = 100;
+        enemyCount = kMaxWaveSize;
     } else {
         const int v = enemyCountByLevel[levelIndex - 1];
-        enemyCount = v > 100 ? 100 : v;
+        enemyCount = v > kMaxWaveSize ? kMaxWaveSize : v;
     }
     if (enemyCount < 1) return;
 
@@ -335,8 +367,8 @@ void GameManager::SpawnEnemys() {
 
     for (int i = 0; i < enemyCount; ++i) {
         const vec2 offset = Random::insideUnitCircle();
-        const vec3 position(centre.x + offset.x * 20 * 0.5f, -1.5f,
-                            centre.z + offset.y * 20 * 0.5f);
+        const vec3 position(centre.x + offset.x * kWaveScatterDiameter * 0.5f, kWaveDepth,
+                            centre.z + offset.y * kWaveScatterDiameter * 0.5f);
         SceneObject* enemy = InstantiateKeepingRotation(enemyTemplate, position);
         if (!enemy) {
             if (enemyList.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 // Copies a template to a world position while keeping the rotation the template authors.
+#include "platform/assert.h"
 #include "platform/prefab.h"
 #include "platform/scene_manager.h"
 
@@ -7,10 +8,7 @@
 /// placed (so its Awake and OnEnable already see the position). nullptr for an empty template.
 inline platform::SceneObject* InstantiateKeepingRotation(const platform::Prefab& prefab,
                                                          platform::vec3 position) {
-    if (!prefab) {
-        platform::Log::Error("Instantiate: empty template");
-        return nullptr;
-    }
+    if (!LW_ASSERT(prefab, "Instantiate: empty template")) return nullptr;
     platform::Scene& scene = platform::SceneManager::GetActiveScene();
     platform::SceneObject& root = prefab.Build(scene);
     root.transform().SetPosition(position);

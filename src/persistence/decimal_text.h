@@ -10,7 +10,7 @@ class DecimalText {
 public:
     /// The integer that `text` spells in full: an optional '-', then one or more ASCII digits,
     /// and nothing else (no sign '+', no spaces); none when it does not or overflows 64 bits.
-    static std::optional<int64_t> Parse(std::string_view text);
+    [[nodiscard]] static std::optional<int64_t> Parse(std::string_view text);
     /// The integer's plain decimal text ("-42", "9223372036854775807").
     static std::string Format(int64_t value);
 };

@@ -14,7 +14,7 @@ public:
     /// The record in the file; none when there is no file, or (after the load error is
     /// logged) when it cannot be read, is larger than 1 MiB, or is not a JSON object. Values
     /// that do not fit their field keep the new-game value, each with an error line.
-    std::optional<gameData> Load() const;
+    [[nodiscard]] std::optional<gameData> Load() const;
     /// Writes the record so that a failure or a crash leaves the previous file whole;
     /// creates missing folders on the way. False after the save error is logged.
     bool Save(const gameData& data) const;

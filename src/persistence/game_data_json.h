@@ -13,7 +13,7 @@ public:
     /// Texts larger than this are refused whole.
     static constexpr size_t kMaxBytes = size_t{1} << 20;
 
-    struct Result {
+    struct [[nodiscard]] Result {
         /// None when the text is too large, not JSON or not a JSON object.
         std::optional<gameData> data;
         /// Why there is no data.

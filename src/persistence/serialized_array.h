@@ -51,7 +51,7 @@ struct SerializedValue<SerializedArray<T>> {
         j["array"] = std::move(items);
         return j;
     }
-    static bool Read(const Json& j, SerializedArray<T>& out) {
+    [[nodiscard]] static bool Read(const Json& j, SerializedArray<T>& out) {
         if (!j.is_object()) return false;
         auto it = j.find("array");
         if (it == j.end()) return true;  // the initial value: an empty array

@@ -80,7 +80,8 @@ struct SerializedValue<SerializedList<T>> {
         j["list"] = std::move(items);
         return j;
     }
-    static bool Read(const Json& j, SerializedList<T>& out, std::string* why = nullptr) {
+    [[nodiscard]] static bool Read(const Json& j, SerializedList<T>& out,
+                                   std::string* why = nullptr) {
         auto fail = [&](std::string reason) {
             if (why) *why = std::move(reason);
             return false;

@@ -2,11 +2,7 @@
 
 #include "platform/assert.h"
 #include "platform/log.h"
-
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "platform/object.h"
 
 namespace Vardo::Helpers::detail {
 
@@ -18,10 +14,7 @@ void LogUnreadableList(std::string_view keyword, std::string_view why) {
 }
 
 std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : type.name();
+    return platform::TypeName(type);
 }
 
 void ReportOutOfRange(const char* container, int index, size_t size) {

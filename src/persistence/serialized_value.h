@@ -51,7 +51,7 @@ struct SerializedValue;
 template <>
 struct SerializedValue<int> {
     static Json Write(int v) { return Json(v); }
-    static bool Read(const Json& j, int& out) {
+    [[nodiscard]] static bool Read(const Json& j, int& out) {
         std::optional<int32_t> v = JsonNumbers::ToInt32(j);
         if (v) out = *v;
         return v.has_value();
@@ -61,7 +61,7 @@ struct SerializedValue<int> {
 template <>
 struct SerializedValue<float> {
     static Json Write(float v) { return JsonNumbers::FromFloat(v); }
-    static bool Read(const Json& j, float& out) {
+    [[nodiscard]] static bool Read(const Json& j, float& out) {
         std::optional<float> v = JsonNumbers::ToFloat(j);
         if (v) out = *v;
         return v.has_value();
@@ -71,7 +71,7 @@ struct SerializedValue<float> {
 template <>
 struct SerializedValue<bool> {
     static Json Write(bool v) { return Json(v); }
-    static bool Read(const Json& j, bool& out) {
+    [[nodiscard]] static bool Read(const Json& j, bool& out) {
         if (!j.is_boolean()) return false;
         out = j.get<bool>();
         return true;
@@ -81,7 +81,7 @@ struct SerializedValue<bool> {
 template <>
 struct SerializedValue<std::string> {
     static Json Write(const std::string& v) { return Json(v); }
-    static bool Read(const Json& j, std::string& out) {
+    [[nodiscard]] static bool Read(const Json& j, std::string& out) {
         if (!j.is_string()) return false;
         out = j.get_ref<const std::string&>();
         return true;
@@ -107,7 +107,7 @@ struct SerializedValue<T> {
             T::serializedFields());
         return j;
     }
-    static bool Read(const Json& j, T& out) {
+    [[nodiscard]] static bool Read(const Json& j, T& out) {
         if (!j.is_object()) return false;
         return std::apply(
             [&](const auto&... f) {
@@ -137,7 +137,7 @@ void ReportOutOfRange(const char* container, int index, size_t size);
 /// The compact text of a JSON value (invalid UTF-8 replaced, never throwing).
 std::string Compact(const Json& j);
 /// Parses `text`; none with `why` filled when it is not JSON.
-std::optional<Json> ParseJson(std::string_view text, std::string& why);
+[[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string& why);
 
 /// What an out-of-range index reads and writes: a fresh default each time, never an element.
 template <class T>

@@ -27,7 +27,6 @@ ApplicationState g_application;
 
 namespace {
 Engine* g_current = nullptr;
-constexpr int kMaxFixedStepsPerFrame = 8;
 
 std::unique_ptr<PrefStore> OpenPrefs(const EngineConfig& config) {
     if (!config.dataPath.empty() && !config.memoryPrefs) {
@@ -84,7 +83,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    LW_ASSERT(g_current, "no engine");
+    if (!g_current) Assert::Fail("Engine::current: no engine is running");
     return *g_current;
 }
 
@@ -109,6 +108,17 @@ void Engine::UnloadScene() {
 }
 
 void Engine::LoadSceneNow(int buildIndex) {
+    // The scene running the frame (or being built) would be torn down under its own callers.
+    if (!LW_ASSERT(!stepping_ && !building_,
+                   fmt::format("Engine::LoadSceneNow({}) {}: use SceneManager::LoadScene({}), "
+                               "which loads at the end of the frame",
+                               buildIndex, stepping_ ? "inside a frame" : "while a scene is built",
+                               buildIndex)))
+        return;
+    LoadScene(buildIndex);
+}
+
+void Engine::LoadScene(int buildIndex) {
     const SceneList::Builder* build = sceneList_.BuilderOf(buildIndex);
     if (!build) {
         Log::Error("LoadScene: no scene with build index {}", buildIndex);
@@ -116,21 +126,62 @@ void Engine::LoadSceneNow(int buildIndex) {
     }
     UnloadScene();
     fixedAccumulator_ = 0;
+    building_ = true;
     scene_ = std::make_unique<Scene>(buildIndex, sceneList_.NameOf(buildIndex));
     scene_->BeginBuild();
     (*build)(*scene_);
     scene_->EndBuild();
     navigation_->OnSceneBuilt(*scene_);
     scene_->WakeAll();
+    building_ = false;
 }
 
 void Engine::Shutdown() {
+    if (!LW_ASSERT(!stepping_ && !building_,
+                   "Engine::Shutdown inside a frame: use Application::Quit(), which asks the "
+                   "front end to end after the frame"))
+        return;
     if (scene_) scene_->SendApplicationQuit();
     UnloadScene();
 }
 
+void Engine::RunFixedSteps() {
+    using detail::g_time;
+    fixedAccumulator_ += g_time.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ >= g_time.fixedDeltaTime && scene_) {
+        if (++steps > kMaxFixedStepsPerFrame) {
+            // Far behind (a long frame, a debugger stop): the rest of the backlog is dropped
+            // so that one slow frame cannot make every later one slower.
+            const auto dropped = static_cast<int64_t>(fixedAccumulator_ / g_time.fixedDeltaTime);
+            fixedAccumulator_ = 0;
+            ++fixedStepDrops_.frames;
+            fixedStepDrops_.steps += dropped;
+            if (!droppingFixedSteps_) {
+                ++fixedStepDrops_.episodes;
+                Log::Warning(
+                    "Physics fell behind: a frame of {:.3f} s needs more than {} fixed steps of "
+                    "{:.4f} s; {} dropped (drops are counted, not logged, until it keeps up)",
+                    g_time.deltaTime, kMaxFixedStepsPerFrame, g_time.fixedDeltaTime, dropped);
+            }
+            droppingFixedSteps_ = true;
+            return;
+        }
+        g_time.inFixedStep = true;
+        physics_->Simulate(g_time.fixedDeltaTime);
+        g_time.inFixedStep = false;
+        physics_->DispatchContacts();
+        fixedAccumulator_ -= g_time.fixedDeltaTime;
+    }
+    droppingFixedSteps_ = false;
+}
+
 void Engine::Step(float unscaledDelta) {
     using detail::g_time;
+    if (!LW_ASSERT(!stepping_ && !building_,
+                   "Engine::Step inside a frame: a frame cannot run another one"))
+        return;
+    stepping_ = true;
     if (!(unscaledDelta >= 0)) unscaledDelta = 0;
 
     // 2. clocks
@@ -151,21 +202,7 @@ void Engine::Step(float unscaledDelta) {
         ui_->ProcessPointer(input_);
 
         // 3. physics
-        if (g_time.fixedDeltaTime > 0) {
-            fixedAccumulator_ += g_time.deltaTime;
-            int steps = 0;
-            while (fixedAccumulator_ >= g_time.fixedDeltaTime && scene_) {
-                if (++steps > kMaxFixedStepsPerFrame) {
-                    fixedAccumulator_ = 0;  // far behind: drop the backlog
-                    break;
-                }
-                g_time.inFixedStep = true;
-                physics_->Simulate(g_time.fixedDeltaTime);
-                g_time.inFixedStep = false;
-                physics_->DispatchContacts();
-                fixedAccumulator_ -= g_time.fixedDeltaTime;
-            }
-        }
+        if (g_time.fixedDeltaTime > 0) RunFixedSteps();
 
         // 4.-10. (the Starts of what the widgets and the physics handlers brought in)
         scene_->RunStarts();
@@ -185,9 +222,10 @@ void Engine::Step(float unscaledDelta) {
     if (pendingLoad_) {
         int index = *pendingLoad_;
         pendingLoad_.reset();
-        LoadSceneNow(index);
+        LoadScene(index);
     }
     input_.EndFrame();
+    stepping_ = false;
 }
 
 }  // namespace platform

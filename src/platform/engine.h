@@ -52,13 +52,31 @@ public:
     /// floating numbers, LateUpdate, cameras, then the end of frame (destroy queue, a
     /// requested scene load).
     void Step(float unscaledDelta);
+    /// True from the start of Step to its end: game code is running inside a frame.
+    bool stepping() const { return stepping_; }
 
-    /// Loads a scene at once (start-up); during play use SceneManager::LoadScene.
+    /// Loads a scene at once, from outside any frame (start-up, the front end between frames).
+    /// Inside a frame, or while a scene is being built, it asserts and does nothing: use
+    /// SceneManager::LoadScene, which loads at the end of the frame.
     void LoadSceneNow(int buildIndex);
     /// A load for the end of this frame.
     void RequestSceneLoad(int buildIndex) { pendingLoad_ = buildIndex; }
-    /// Sends OnApplicationQuit to every behaviour and tears the scene down.
+    /// Sends OnApplicationQuit to every behaviour and tears the scene down; from outside any
+    /// frame. Inside one it asserts and does nothing: use Application::Quit, which asks the
+    /// front end to end after the frame.
     void Shutdown();
+
+    /// Frames so far on which physics fell more than the per-frame step limit behind and the
+    /// rest of the backlog was dropped, and the fixed steps dropped on them. A run of such
+    /// frames is one episode, logged once as a warning when it starts.
+    struct FixedStepDrops {
+        int64_t frames = 0;
+        int64_t steps = 0;
+        int64_t episodes = 0;
+    };
+    const FixedStepDrops& fixedStepDrops() const { return fixedStepDrops_; }
+    /// The most fixed steps one frame runs; the backlog past it is dropped.
+    static constexpr int kMaxFixedStepsPerFrame = 8;
 
     Scene& scene() { return *scene_; }
     bool hasScene() const { return scene_ != nullptr; }
@@ -80,6 +98,8 @@ public:
 
 private:
     void UnloadScene();
+    void LoadScene(int buildIndex);
+    void RunFixedSteps();
 
     EngineConfig config_;
     std::unique_ptr<PrefStore> prefs_;
@@ -98,6 +118,10 @@ private:
     std::unique_ptr<Scene> scene_;
     std::optional<int> pendingLoad_;
     double fixedAccumulator_ = 0;
+    bool stepping_ = false;
+    bool building_ = false;
+    bool droppingFixedSteps_ = false;  // the last frame dropped a backlog
+    FixedStepDrops fixedStepDrops_;
     Engine* previous_ = nullptr;
 };
 

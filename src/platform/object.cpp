@@ -1,5 +1,13 @@
 #include "platform/object.h"
 
+#include "platform/assert.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 namespace platform {
 namespace detail {
 std::vector<RegistryEntry> g_registry(1);
@@ -9,7 +17,28 @@ std::vector<uint32_t>& FreeSlots() {
     return f;
 }
 }  // namespace
+
+void DeadRefDereferenced(const std::type_info& type, uint32_t slot, uint32_t generation) {
+    const std::string name = TypeName(type);
+    if (slot == 0)
+        Assert::Fail(
+            fmt::format("Ref<{}> dereferenced, but it names nothing (it was never set, "
+                        "or was reset): test it with `if (ref)` first",
+                        name));
+    Assert::Fail(
+        fmt::format("Ref<{}> dereferenced after its target was destroyed (slot {}, "
+                    "generation {}): a destroyed target reads as none, so test it with "
+                    "`if (ref)` first",
+                    name, slot, generation));
+}
 }  // namespace detail
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
 
 Object::Object() {
     auto& free = detail::FreeSlots();

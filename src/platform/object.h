@@ -4,10 +4,23 @@
 // the existence test the game relies on. Refs are the only references kept across frames.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
+// Debug and sanitizer builds check every dereference of a Ref; release builds keep the plain
+// (null) read.
+#if !defined(NDEBUG) || defined(LOOTWAVE_SANITIZE)
+#define LOOTWAVE_CHECKED_REFS 1
+#else
+#define LOOTWAVE_CHECKED_REFS 0
+#endif
+
 namespace platform {
+
+/// The readable name of a type, as the source writes it ("platform::Transform").
+std::string TypeName(const std::type_info& type);
 
 class Object {
 public:
@@ -37,6 +50,9 @@ inline Object* Lookup(uint32_t slot, uint32_t generation) {
     const RegistryEntry& e = g_registry[slot];
     return e.generation == generation ? e.object : nullptr;
 }
+/// Stops the process: a Ref<`type`> naming nothing, or a destroyed target, was dereferenced.
+[[noreturn]] void DeadRefDereferenced(const std::type_info& type, uint32_t slot,
+                                      uint32_t generation);
 }  // namespace detail
 
 /// Weak, generation-checked handle to an object or component.
@@ -62,8 +78,9 @@ public:
         return o ? static_cast<T*>(o) : nullptr;
     }
     explicit operator bool() const { return get() != nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The target, which must be alive: test the Ref first where it may read as none.
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
 
     /// The same target seen as another type, or none when it is not one.
     template <class U>
@@ -79,6 +96,14 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    T* Live() const {
+        T* target = get();
+#if LOOTWAVE_CHECKED_REFS
+        if (!target) detail::DeadRefDereferenced(typeid(T), slot_, generation_);
+#endif
+        return target;
+    }
+
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };

@@ -52,16 +52,24 @@ int Random::Range(int min, int max) {
     return min + static_cast<int>(NextUInt() % span);
 }
 
+// The draws of a point are separate statements: the arguments of one call have no set order,
+// and compilers differ, which would give one seed two games. The last axis is drawn first, the
+// order every seed's game has had from the start.
 vec2 Random::insideUnitCircle() {
     for (;;) {
-        vec2 p(Range(-1.f, 1.f), Range(-1.f, 1.f));
+        const float y = Range(-1.f, 1.f);
+        const float x = Range(-1.f, 1.f);
+        const vec2 p(x, y);
         if (glm::dot(p, p) <= 1.f) return p;
     }
 }
 
 vec3 Random::insideUnitSphere() {
     for (;;) {
-        vec3 p(Range(-1.f, 1.f), Range(-1.f, 1.f), Range(-1.f, 1.f));
+        const float z = Range(-1.f, 1.f);
+        const float y = Range(-1.f, 1.f);
+        const float x = Range(-1.f, 1.f);
+        const vec3 p(x, y, z);
         if (glm::dot(p, p) <= 1.f) return p;
     }
 }

@@ -29,6 +29,10 @@ extern ApplicationState g_application;
 
 class Time {
 public:
+    /// The frame of every headless run (the tests and the bot): the unscaled time one Step
+    /// advances, so that a seed plays the same game wherever it runs.
+    static constexpr float kHeadlessFrame = 1.f / 60.f;
+
     /// Scaled seconds of this frame (the fixed step inside physics).
     static float deltaTime() {
         return detail::g_time.inFixedStep ? detail::g_time.fixedDeltaTime * 1.f

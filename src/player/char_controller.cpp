@@ -1,5 +1,6 @@
 #include "player/char_controller.h"
 
+#include "economy/cards/card_effects.h"
 #include "enemies/box.h"
 #include "enemies/drop.h"
 #include "enemies/enemy.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 #include "player/target_finder.h"
+#include "stats/stat_effects.h"
 #include "ui/in_game_ui.h"
 #include "weapons/evolve_manager.h"
 
@@ -182,15 +184,19 @@ void CharController::MeleeAttack() {
     if (isDead) return;  // a swing event that comes after the death lands nothing
     Transform* t = target.get();
     if (!t) return;
+    // The equipped cards and the Attack stat act on the blow, not on meleeDamage itself: the
+    // field is what the game-data file and the in-run upgrades keep.
+    const float blow = (meleeDamage + Vardo::Cards::CardEffects::MeleeBonus()) *
+                       Vardo::Stats::StatEffects::DamageFactor();
     if (t->CompareTag("Box")) {
         if (Box* box = t->GetComponent<Box>()) {
             SceneObject* weapon =
                 EvolveManager::instance ? EvolveManager::instance->currentWeapon.get() : nullptr;
-            box->TakeDamage(meleeDamage, weapon ? &weapon->transform() : nullptr);
+            box->TakeDamage(blow, weapon ? &weapon->transform() : nullptr);
         }
     }
     if (t->CompareTag("Enemy")) {
-        if (Enemy* enemy = t->GetComponent<Enemy>()) enemy->TakeDamage(meleeDamage);
+        if (Enemy* enemy = t->GetComponent<Enemy>()) enemy->TakeDamage(blow);
     }
 }
 
@@ -200,7 +206,8 @@ void CharController::TakeDamage(int damage) {
     SetSliderObjectActive(lifeSlider, true);
     SetSliderObjectActive(lifeSliderSecond, true);
     sliderShowTime = 1;
-    life -= static_cast<float>(damage);
+    life -= static_cast<float>(damage) * Vardo::Stats::StatEffects::DamageTakenFactor() *
+            Vardo::Cards::CardEffects::DamageTakenFactor();
     if (damageFX) Instantiate(damageFX, transform().position(), transform().rotation());
     FlashInChildren(sceneObject(), Color::White(), kHitFlashSeconds);
     if (life <= 0) StartSequence(*this, Die());

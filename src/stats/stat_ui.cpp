@@ -3,6 +3,7 @@
 #include "economy/currency/currencies_handler.h"
 #include "helpers/number_extensions.h"
 #include "platform/animation/animator.h"
+#include "platform/assert.h"
 #include "platform/render/particle_effect.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -18,10 +19,7 @@ using namespace platform;
 
 void StatUI::Init(const StatPtr& s) {
     stat = s;
-    if (!stat) {
-        Log::Error("StatUI '{}': given no stat", name());
-        return;
-    }
+    if (!LW_ASSERT(stat, fmt::format("StatUI '{}': given no stat", name()))) return;
     if (icon) icon->sprite = stat->Icon();
     if (nameText) nameText->SetText(stat->Name());
     if (descriptionText) descriptionText->SetText(stat->Description());

@@ -39,6 +39,11 @@ void StatsHandler::StatUnit::Init(StatsHandler& handler) {
         return;
     }
     stat->Init();
+    // The stat's stored level counts as that many purchases already made, at the prices they
+    // had: the next one costs what it would have cost in one long session.
+    const int32_t stored = std::max(stat->Level(), 0);
+    price += static_cast<float>(int64_t{stored} - level) * offset;
+    level = stored;
     if (!statUI) {
         Log::Error("StatsHandler: unit {} ({}) has no tile", id, StatTypesName(statType));
         return;
@@ -79,6 +84,10 @@ void StatsHandler::StatUnit::UpdatePurchaseUI() {
 std::string StatsHandler::StatUnit::Number(float shown) const {
     return isUsingUnitText ? Vardo::Helpers::NumberExtensions::ToUnitString(shown)
                            : OneDecimal(shown);
+}
+
+float StatsHandler::StatUnit::Shown(int32_t n) const {
+    return stat ? offset + UITextMultiplier * stat->ValueAt(n) : offset;
 }
 
 void StatsHandler::StatUnit::SetText(const Stat& s) {
@@ -131,6 +140,12 @@ float StatsHandler::GetStatValue(StatTypes statType) const {
         return 0;
     }
     return s->effectMagnitude;
+}
+
+std::optional<float> StatsHandler::GetShownValue(StatTypes statType) const {
+    for (const StatUnit& unit : stats)
+        if (unit.statType == statType && unit.stat) return unit.Shown(unit.stat->Level());
+    return std::nullopt;
 }
 
 StatPtr StatsHandler::GetStat(StatTypes statType) const {

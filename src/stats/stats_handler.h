@@ -2,7 +2,8 @@
 // The scene's stat shop and the place other code reads stat values. One purchase unit per
 // upgradeable stat drives one tile; buying pays the unit's price from the wallet, raises the
 // stat's stored level and raises the price of the next purchase. A unit's purchase count and
-// price live only as long as the scene; the stat's level is stored.
+// price are not stored: each scene load derives them from the stat's stored level, so a stat
+// gets dearer as it rises and the buy gate agrees with the tile's level after a reload.
 #include "persistence/currency_types.h"
 #include "platform/core.h"
 #include "stats/stat.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ public:
         StatTypes statType = StatTypes::Attack;
         /// The catalogue's stat, found by Init.
         StatPtr stat;
-        /// Purchases made through this unit in this scene (starts at its authored value).
+        /// Purchases made through this unit: the stat's stored level once Init has run.
         int32_t level = 0;
         std::string prefix;
         std::string suffix;
@@ -38,15 +40,16 @@ public:
         /// Display values with ToUnitString instead of one decimal place.
         bool isUsingUnitText = false;
         platform::Ref<StatUI> statUI;
-        /// Price of the next purchase (starts at its authored value).
+        /// Price of the next purchase. Authored as the price of the first level; Init adds
+        /// `offset` for each level the stat already has.
         float price = 0;
 
         StatUnit() = default;
         /// A unit for `stat` on `statUI`, which it initialises.
         StatUnit(const StatPtr& stat, StatUI& statUI);
 
-        /// Finds and loads the catalogue stat and hooks the tile's purchase event (handler's
-        /// Awake).
+        /// Finds and loads the catalogue stat, takes the purchase count and price from its
+        /// stored level, and hooks the tile's purchase event (handler's Awake).
         void Init(StatsHandler& handler);
         /// One purchase, raised through the tile. Pays without asking: the tile's
         /// interactable state is the only gate.
@@ -57,6 +60,9 @@ public:
         bool CanBuy() const { return stat && level < stat->MaxLevel(); }
         StatTypes StatType() const { return statType; }
         float GetEffect() const { return stat ? stat->effectMagnitude : 0.f; }
+        /// The number the tile shows for the stat at level `n`, before its prefix and suffix:
+        /// offset + UITextMultiplier × the stat's value at n.
+        float Shown(int32_t n) const;
         operator StatPtr() const { return stat; }
 
     private:
@@ -86,6 +92,9 @@ public:
 
     /// The catalogue stat's current value; 0 with an error log when the catalogue lacks it.
     float GetStatValue(StatTypes statType) const;
+    /// The number the first tile selling `statType` shows for the stat's current level; none
+    /// when no tile sells it.
+    std::optional<float> GetShownValue(StatTypes statType) const;
     StatPtr GetStat(StatTypes statType) const;
     /// Upgrade on unit i's stat, its texts refreshed, OnStatChanged raised.
     void UpgradeStat(int i);

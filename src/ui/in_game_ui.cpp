@@ -15,9 +15,11 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
 #include "player/char_controller.h"
+#include "stats/stat_effects.h"
 #include "ui/audio_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace platform;
@@ -185,6 +187,9 @@ void InGameUI::OpenRewardPanel() {
 }
 
 Sequence InGameUI::GeneratePrizeMoney() {
+    // The Income stat scales the prize shown (the prize is shown, not paid).
+    const int prize = static_cast<int>(std::lround(static_cast<float>(levelEndPrizeMoney) *
+                                                   Vardo::Stats::StatEffects::IncomeFactor()));
     if (prizeMoneyText) prizeMoneyText->text = '0';
     co_await WaitSeconds(0.7f);
 
@@ -193,7 +198,7 @@ Sequence InGameUI::GeneratePrizeMoney() {
     while (t < 1) {
         if (prizeMoneyText)
             prizeMoneyText->text =
-                fmt::format("+{}", static_cast<int>(static_cast<float>(levelEndPrizeMoney) * t));
+                fmt::format("+{}", static_cast<int>(static_cast<float>(prize) * t));
         t += 5 * Time::deltaTime();
         co_await NextFrame();
         if (!iconsStarted && t > 0.5f) {
@@ -201,7 +206,7 @@ Sequence InGameUI::GeneratePrizeMoney() {
             StartSequence(*this, CreateMoney());
         }
     }
-    if (prizeMoneyText) prizeMoneyText->text = fmt::format("+{}", levelEndPrizeMoney);
+    if (prizeMoneyText) prizeMoneyText->text = fmt::format("+{}", prize);
     co_await WaitSeconds(0.25f);
 }
 

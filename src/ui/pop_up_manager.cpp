@@ -1,6 +1,7 @@
 #include "ui/pop_up_manager.h"
 
 #include "platform/animation/animator.h"
+#include "platform/assert.h"
 #include "platform/ui/text_label.h"
 
 using namespace platform;
@@ -8,10 +9,7 @@ using namespace platform;
 namespace {
 // A free function: the sequence may outlive the manager, so it keeps only its own copies.
 Sequence PopUpRoutine(Prefab popup, vec3 targetPos, std::string text, float visibleTime) {
-    if (!popup) {
-        Log::Error("PopUpManager: no pop-up template");
-        co_return;
-    }
+    if (!LW_ASSERT(popup, "PopUpManager: no pop-up template")) co_return;
     SceneObject* copy = Instantiate(popup);
     if (!copy) co_return;
     copy->transform().SetPosition(targetPos);

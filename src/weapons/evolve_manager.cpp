@@ -4,6 +4,7 @@
 #include "level/custom_ui_manager.h"
 #include "level/game_manager.h"
 #include "platform/animation/animator.h"
+#include "platform/assert.h"
 #include "platform/ui/slider.h"
 #include "player/char_controller.h"
 #include "weapons/gun.h"
@@ -139,22 +140,20 @@ void EvolveManager::Check(SceneObject& other) {
 
     CustomUIManager* ui = CustomUIManager::instance.get();
     GunListObject* row = nullptr;
-    if (ui && ui->gunListObject)
+    if (LW_ASSERT(ui && ui->gunListObject,
+                  fmt::format("EvolveManager: no gun roster template to show {}", drop->name)))
         row = Instantiate<GunListObject>(ui->gunListObject, vec3(0), Identity(), ui->gunList.get());
-    else
-        Log::Error("EvolveManager: no gun roster template to show {}", drop->name);
 
     Transform* placeholder =
         gunPlaceHolder ? gunPlaceHolder->transform().Find(drop->name) : nullptr;
-    if (placeholder) {
+    if (LW_ASSERT(placeholder,
+                  fmt::format("EvolveManager: no gun placeholder named {}", drop->name))) {
         placeholder->sceneObject().SetActive(true);
         const vec3 own = transform().localScale();
         Ref<Transform> shown = placeholder;
         Tween::Scale(*placeholder, own * 1.5f, 0.2f).OnComplete([shown, own] {
             if (shown) Tween::Scale(*shown, own / 1.5f, 0.2f);
         });
-    } else {
-        Log::Error("EvolveManager: no gun placeholder named {}", drop->name);
     }
 
     if (row) {

@@ -3,6 +3,7 @@
 #include "platform/animation/animator.h"
 #include "player/camera_shake.h"
 #include "player/char_controller.h"
+#include "stats/stat_effects.h"
 #include "weapons/bullet.h"
 #include "weapons/evolve_manager.h"
 
@@ -67,7 +68,7 @@ void Gun::Shoot() {
     const vec3 muzzle = spawnPoint ? spawnPoint->position() : transform().position();
     const quat aim = spawnPoint ? spawnPoint->rotation() : transform().rotation();
     if (Bullet* shot = Instantiate<Bullet>(bullet, muzzle, aim)) {
-        shot->damage = damage;
+        shot->damage = damage * Vardo::Stats::StatEffects::DamageFactor();
         shot->target = character->target;
         // Level flight: keep the yaw and roll, drop the muzzle's pitch.
         const vec3 e = shot->transform().eulerAngles();

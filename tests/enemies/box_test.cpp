@@ -1,5 +1,6 @@
 // Loot boxes: the hit steps, the break and what it releases, and the box with nothing to release.
 #include "enemies/foe_scene.h"
+#include "support/log_guard.h"
 
 #include <set>
 
@@ -118,6 +119,8 @@ TEST_F(LootBox, BoxesWithTheSameListMayReleaseDifferentPickups) {
 
 // The box with an empty list breaks like any other and releases nothing.
 TEST_F(LootBox, AnEmptySpawnableListBreaksAndReleasesNothing) {
+    testing_support::ExpectWarning(
+        "Box 'Crate' broke with nothing to release (empty spawnable list)");
     Box& box = BuildBox({0, 0, 0}, 2);
     Ref<SceneObject> root(&box.sceneObject());
     world.Step();

@@ -14,7 +14,7 @@ protected:
     Pickups() {
         BuildCharacter();
         evolve->requiredExperience = 100;  // no level-up in these scenes
-        experience = Prefab("Experience", [this](Scene& s) -> SceneObject& {
+        experience = Prefab("Experience", [](Scene& s) -> SceneObject& {
             SceneObject& o = s.CreateObject("Experience");
             o.SetTag("Drop");
             DropObject& d = o.AddComponent<DropObject>();

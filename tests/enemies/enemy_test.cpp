@@ -1,6 +1,7 @@
 // The enemy: its life by level, the rise, its attack and damage radii, hits, death with its
 // payout and removal, and the side states (a dead character, the G key).
 #include "enemies/foe_scene.h"
+#include "support/log_guard.h"
 
 namespace actors_test {
 namespace {
@@ -34,6 +35,9 @@ TEST_P(FoeLife, GainsThreeLifePerLevel) {
 INSTANTIATE_TEST_SUITE_P(Enemy, FoeLife, ::testing::Values(1, 4, 10));
 
 TEST_F(Foe, RisesForThreeSecondsWithItsRagdollOffThenChases) {
+    // the foe scene has no navmesh: the chase is the agent switched on
+    testing_support::ExpectWarning(
+        "NavAgent 'Enemy': the scene has no navmesh; the agent stays put");
     Enemy& e = SpawnEnemy({20, -1.5f, 0});
     NavAgent& agent = *e.GetComponent<NavAgent>();
     RigidBody& body = *e.GetComponent<RigidBody>();
@@ -126,6 +130,7 @@ TEST_F(Foe, EachHitShowsTheBarsForOneSecondAndTheyCloseAtTwentyAndSix) {
 }
 
 TEST_F(Foe, DamageEqualToTheRemainingLifeKills) {
+    testing_support::ExpectWarning("Enemy 'Enemy' died with no wallet in the scene: nothing paid");
     Enemy& e = SpawnEnemy({30, kRisen, 0});
     world.Step();
     e.TakeDamage(12.5f);
@@ -201,6 +206,9 @@ TEST_F(Foe, ADeadCharacterLeavesTheEnemyIdleWithoutItsPathAndBody) {
 }
 
 TEST_F(Foe, TheGKeyRagdollsWithoutTheDeathSteps) {
+    // the foe scene has no navmesh
+    testing_support::ExpectWarning(
+        "NavAgent 'Enemy': the scene has no navmesh; the agent stays put");
     CurrenciesHandler& wallet = BuildWallet();
     Enemy& e = SpawnEnemy({30, kRisen, 0});
     level->enemyList.emplace_back(&e.sceneObject());

@@ -113,6 +113,11 @@ TEST_F(CanvasConversions, CanvasToWorldPointMeasuresFromTheRayOrigin) {
 }
 
 TEST_F(CanvasConversions, MissingCameraOrRectTransformIsLoggedAndGivesZero) {
+    testing_support::ExpectError("WorldToCanvasPoint: no camera given and no main camera");
+    testing_support::ExpectError("ScreenToCanvasPoint: no camera given and no main camera");
+    testing_support::ExpectError("Canvas on 'not a UI object' needs a UI object (a RectTransform)");
+    testing_support::ExpectError(
+        "ViewPortToCanvasPoint: canvas 'not a UI object' has no RectTransform");
     EXPECT_EQ(VectorExtensions::WorldToCanvasPoint(vec3(1, 2, 3), screenCanvas), vec3(0));
     EXPECT_EQ(VectorExtensions::ScreenToCanvasPoint(vec3(1, 2, 3), screenCanvas), vec3(0));
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, "no main camera"));

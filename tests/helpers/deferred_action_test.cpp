@@ -86,6 +86,8 @@ TEST_F(DeferredChanges, WaitOnTheRealTimeClockWhilePaused) {
 }
 
 TEST_F(DeferredChanges, ZeroOrNegativeDelayAppliesOnTheNextFrameNotDuringTheCall) {
+    for (const char* helper : {"SetActive", "SetEnabledDelayed", "SetKinematic"})
+        testing_support::ExpectWarning(std::string(helper) + ": the delay is not a number");
     for (float delay : {0.f, -1.f, std::nanf("")}) {
         SetUp();
         for (const Helper& h : Helpers()) {
@@ -162,6 +164,7 @@ TEST_F(DeferredChanges, PendingChangesApplyInTheOrderTheirDelaysEnd) {
 }
 
 TEST_F(DeferredChanges, AnInactiveOwnerCannotStartAChange) {
+    testing_support::ExpectError("StartSequence: 'owner' is inactive, the sequence cannot start");
     owner.sceneObject().SetActive(false);
     BehaviourExtensions::SetEnabledDelayed(behaviour, true, owner, 0);
     world.Step(2);

@@ -41,8 +41,11 @@ class PoolTest : public ::testing::Test {
 protected:
     TestWorld world;
     void SetUp() override { g_coinsBuilt = 0; }
-    /// Advances scaled game time by exactly `seconds` in one frame.
-    void Advance(float seconds) { world.Step(1, seconds); }
+    /// Advances scaled game time by exactly `seconds` in one frame (physics drops the backlog).
+    void Advance(float seconds) {
+        testing_support::AllowWarning("Physics fell behind");
+        world.Step(1, seconds);
+    }
 };
 
 TEST_F(PoolTest, RequestsOnAnEmptyPoolCopyTheTemplateEachTime) {
@@ -70,6 +73,7 @@ TEST_F(PoolTest, WithoutTimeModeAnObjectIsReusedOnlyAfterItIsGivenBack) {
 
 // Handed out at game time 10 with a busy time of 3: reused only strictly after 13.
 TEST(PoolTime, TimeModeFreesStrictlyAfterTheBusyTime) {
+    testing_support::AllowWarning("Physics fell behind");  // long frames stand for game time
     struct Case {
         float later;
         bool reused;
@@ -98,6 +102,7 @@ TEST_F(PoolTest, APausedGameFreesNothing) {
 }
 
 TEST_F(PoolTest, OnTheUnscaledClockTheGameSpeedDoesNotShortenTheBusyTime) {
+    testing_support::AllowWarning("Physics fell behind");  // long frames stand for game time
     for (bool unscaled : {false, true}) {
         Pool<RigidBody> pool(CoinPrefab(), true, 1.5f);
         pool.unscaledTime = unscaled;
@@ -113,6 +118,7 @@ TEST_F(PoolTest, OnTheUnscaledClockTheGameSpeedDoesNotShortenTheBusyTime) {
 }
 
 TEST(PoolTime, TheFirstQualifyingEntryInCreationOrderIsChosen) {
+    testing_support::AllowWarning("Physics fell behind");  // long frames stand for game time
     // entries: A handed out at 0, B handed out at 0 and given back at once
     struct Case {
         const char* name;
@@ -159,6 +165,8 @@ TEST_F(PoolTest, ADestroyedObjectIsDroppedAndReplacedByAFreshCopy) {
 }
 
 TEST_F(PoolTest, ACopyWithoutThePooledComponentYieldsNullAndIsRemoved) {
+    testing_support::ExpectError(
+        "Pool: the copy of 'Plain' lacks the pooled component; it is removed");
     Pool<RigidBody> pool(PlainPrefab(), false, 0);
     size_t before = world.scene().objectCount();
     EXPECT_EQ(pool.GetAvailableObject(), nullptr);
@@ -172,6 +180,9 @@ TEST_F(PoolTest, ACopyWithoutThePooledComponentYieldsNullAndIsRemoved) {
 }
 
 TEST_F(PoolTest, GivingBackAForeignObjectChangesNothing) {
+    testing_support::ExpectWarning(
+        "Pool: SetObjectAvailable on 'foreign', which this pool does not hold");
+    testing_support::ExpectWarning("Pool: SetObjectAvailable without an object");
     Pool<RigidBody> pool(CoinPrefab(), false, 0);
     RigidBody* held = pool.GetAvailableObject();
     RigidBody& foreign = world.Create("foreign").AddComponent<RigidBody>();

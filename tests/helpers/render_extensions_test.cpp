@@ -34,6 +34,8 @@ void ExpectColor(Color got, Color want, const char* what) {
 }
 
 TEST(MaterialExtensions, ChangeColorOnAllOrOne) {
+    testing_support::ExpectError("MaterialExtensions::ChangeColor: index 2 outside 0..1");
+    testing_support::ExpectError("MaterialExtensions::ChangeColor: index -2 outside 0..1");
     Log::Capture log;
     auto all = Two();
     MaterialExtensions::ChangeColor(all, Color::Red());
@@ -54,6 +56,8 @@ TEST(MaterialExtensions, ChangeColorOnAllOrOne) {
 }
 
 TEST(MaterialExtensions, ColorLerp) {
+    testing_support::ExpectError(
+        "MaterialExtensions::ColorLerp: index 5 outside 0..1");  // "index outside"
     struct Case {
         const char* name;
         float t;
@@ -81,6 +85,7 @@ TEST(MaterialExtensions, ColorLerp) {
 }
 
 TEST(MaterialExtensions, AnEmptySlotIsLoggedAndSkipped) {
+    testing_support::ExpectError("MaterialExtensions::ChangeColor: material slot 0 is empty");
     Log::Capture log;
     MaterialExtensions::Materials m{nullptr, Material::Create("b", kB)};
     MaterialExtensions::ChangeColor(m, Color::Red());

@@ -2,6 +2,7 @@
 #include "helpers/array_extensions.h"
 #include "helpers/color_extensions.h"
 #include "helpers/list_extensions.h"
+#include "support/log_guard.h"
 
 #include "platform/log.h"
 #include "platform/random.h"
@@ -43,6 +44,9 @@ TEST(ArrayExtensions, Add) {
              Case{-2, {"a", "b", "c"}, true},
          }) {
         Log::Capture log;
+        if (c.logged)
+            testing_support::ExpectError("ArrayExtensions::Add: index " + std::to_string(c.index) +
+                                         " outside");
         Strings array{"a", "b", "c"};
         ArrayExtensions::Add(&array, std::string("x"), c.index);
         EXPECT_EQ(array, c.expected) << "index " << c.index;
@@ -72,6 +76,9 @@ TEST(ArrayExtensions, Remove) {
              Case{{}, 0, {}, false},
          }) {
         Log::Capture log;
+        if (c.logged)
+            testing_support::ExpectError("ArrayExtensions::Remove: index " +
+                                         std::to_string(c.index) + " outside");
         Strings array = c.array;
         ArrayExtensions::Remove(&array, c.index);
         EXPECT_EQ(array, c.expected) << c.array.size() << " elements, index " << c.index;
@@ -123,6 +130,8 @@ TEST(ArrayExtensions, NothingToChooseYieldsNone) {
     EXPECT_EQ(ArrayExtensions::GetRandomElement<std::string>(nullptr), "");
     EXPECT_EQ(ArrayExtensions::GetRandomElement(&empty), "");
     Log::Capture log;
+    testing_support::ExpectError("ArrayExtensions::GetRandomElement: range 2..5 outside 0..2");
+    testing_support::ExpectError("ArrayExtensions::GetRandomElement: range 2..1 outside 0..2");
     EXPECT_EQ(ArrayExtensions::GetRandomElement(&three, 2, 5), 0);
     EXPECT_EQ(ArrayExtensions::GetRandomElement(&three, 2, 1), 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 2);

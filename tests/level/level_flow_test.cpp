@@ -276,6 +276,11 @@ TEST_F(LevelFlow, AnEmptyWaveIsNoWinAfterTheCharactersDeathOrWhenItCouldNotBeFor
     for (const Case& c : {Case{"the last enemy dies after the character", true, false, true},
                           Case{"the template makes no enemy", false, true, false}}) {
         SCOPED_TRACE(c.name);
+        if (c.emptyTemplate) {
+            testing_support::ExpectError("Instantiate: empty template");
+            testing_support::ExpectError(
+                "GameManager: the enemy template made no enemy; the wave of 3 cannot be formed");
+        }
         TestWorld w;
         LevelRig r;
         r.options.enemyCountByLevel = {3};

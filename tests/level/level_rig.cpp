@@ -1,5 +1,6 @@
 #include "level/level_rig.h"
 
+#include "level/layers.h"
 #include "platform/audio/audio_synth.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -12,7 +13,7 @@ using namespace platform;
 namespace level_tests {
 
 namespace {
-constexpr int kPlayerLayer = 8;
+constexpr int kPlayerLayer = layers::kPlayer;
 }
 
 AnimatorControllerPtr Controller(
@@ -70,11 +71,15 @@ void LevelRig::Build(Scene& scene) {
     CharController& cc = charObj.AddComponent<CharController>();
     cc.attackRate = 1;
     cc.meleeDamage = 1;
-    characterAnim = charObj.AddComponent<Animator>(Controller({{"isMelee", P::Bool},
+    characterAnim = charObj.AddComponent<Animator>(Controller({{"isWalking", P::Bool},
+                                                               {"X", P::Float},
+                                                               {"Y", P::Float},
+                                                               {"isMelee", P::Bool},
                                                                {"isHandgun", P::Bool},
                                                                {"LevelUp", P::Bool},
                                                                {"LevelUpTrigger", P::Trigger},
                                                                {"Win", P::Trigger},
+                                                               {"TakeDamage", P::Trigger},
                                                                {"DrawGun", P::Trigger},
                                                                {"Trow", P::Trigger}}));
     cc.animator = characterAnim;
@@ -301,6 +306,8 @@ void LevelRig::Build(Scene& scene) {
 }
 
 void LoadRig(testing_support::TestWorld& world, LevelRig& rig, int buildIndex) {
+    // The data folder is fresh: the first frame's load starts a new game and says so.
+    testing_support::ExpectError(testing_support::kNewGameError);
     for (int i = 1; i <= std::max(rig.options.levelCountOfGame, buildIndex); ++i) {
         world.engine().sceneList().Register(i, "Level" + std::to_string(i), [&rig](Scene& s) {
             LevelRig fresh;

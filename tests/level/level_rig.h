@@ -99,7 +99,8 @@ struct LevelRig {
 platform::AnimatorControllerPtr Controller(
     std::vector<std::pair<std::string, platform::AnimatorParameterType>> parameters);
 
-/// Registers the rig's scene under build indices 1..levelCountOfGame and loads `buildIndex`.
+/// Registers the rig's scene under build indices 1..levelCountOfGame and loads `buildIndex`;
+/// the test is declared to log the new game's error (the folder holds no game data).
 void LoadRig(testing_support::TestWorld& world, LevelRig& rig, int buildIndex = 1);
 
 /// Runs frames until `seconds` of game time have passed at the current time scale.

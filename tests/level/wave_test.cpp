@@ -3,6 +3,7 @@
 #include "level/level_rig.h"
 #include "persistence/pref_keys.h"
 #include "platform/prefs/prefs.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,9 @@ TEST_F(Wave, TheCharacterTargetsTheFirstEnemyAndBothListsHoldExactlyTheWave) {
 }
 
 TEST_F(Wave, WithoutAUsableSpawnPointTheWaveGathersAroundTheFirstCandidate) {
+    testing_support::ExpectError(
+        "GameManager: no spawn point stands away from the level controller; the wave spawns around "
+        "Spawn0");
     rig.options.spawnPoints = {{0, 0, 0}, {0, 0, 0}};
     rig.options.enemyCountByLevel = {5};
     Load();
@@ -126,6 +130,9 @@ TEST_F(Wave, WithoutAUsableSpawnPointTheWaveGathersAroundTheFirstCandidate) {
 }
 
 TEST_F(Wave, WithNoCandidateAtAllTheWaveGathersAroundTheController) {
+    testing_support::ExpectError(
+        "GameManager: no spawn point stands away from the level controller; the wave spawns around "
+        "GameManager");
     rig.options.spawnPoints = {};
     rig.options.enemyCountByLevel = {3};
     Load();

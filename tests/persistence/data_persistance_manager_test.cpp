@@ -70,6 +70,7 @@ protected:
 };
 
 TEST_F(GameDataManager, AFirstStartWithNoFileHandsOutTheDefaultsAndWritesNothing) {
+    testing_support::ExpectError(testing_support::kNewGameError);
     Evolution& evo = world.Create("evo").AddComponent<Evolution>();
     LootClock& clock = world.Create("clock").AddComponent<LootClock>();
     DataPersistanceManager& m = AddManager();
@@ -126,6 +127,8 @@ TEST_F(GameDataManager, EachParticipantTouchesOnlyItsFieldsOfTheRecord) {
 }
 
 TEST_F(GameDataManager, ASecondManagerLogsTheErrorAndTheFirstStaysRegistered) {
+    testing_support::ExpectError(testing_support::kNewGameError);
+    testing_support::ExpectError("More than one data persistance manager in the scene!");
     DataPersistanceManager& first = AddManager("first");
     EXPECT_EQ(DataPersistanceManager::Instance(), &first);
     DataPersistanceManager& second = AddManager("second");
@@ -165,6 +168,7 @@ TEST_F(GameDataManager, AnotherComponentsFirstFrameMayLoadBeforeTheManagersOwn) 
 }
 
 TEST_F(GameDataManager, OnlyActiveComponentsAtTheFirstFrameTakePart) {
+    testing_support::ExpectError(testing_support::kNewGameError);
     SceneObject& hidden = world.Create("hidden");
     Evolution& off = hidden.AddComponent<Evolution>();
     hidden.SetActive(false);
@@ -178,6 +182,7 @@ TEST_F(GameDataManager, OnlyActiveComponentsAtTheFirstFrameTakePart) {
 }
 
 TEST_F(GameDataManager, SaveGameBeforeAnyLoadLeavesTheFileAsItWas) {
+    testing_support::ExpectWarning("SaveGame before any load");
     gameData d;
     d.lootTime = 31;
     d.meleeDamage = 9;
@@ -192,6 +197,7 @@ TEST_F(GameDataManager, SaveGameBeforeAnyLoadLeavesTheFileAsItWas) {
 }
 
 TEST_F(GameDataManager, QuittingSavesTheParticipants) {
+    testing_support::ExpectError(testing_support::kNewGameError);
     Evolution& evo = world.Create("evo").AddComponent<Evolution>();
     AddManager();
     world.Step();
@@ -204,6 +210,8 @@ TEST_F(GameDataManager, QuittingSavesTheParticipants) {
 }
 
 TEST_F(GameDataManager, QuittingBeforeTheFirstFrameLeavesTheFileAsItWas) {
+    testing_support::ExpectWarning(
+        "Quit before the game data was loaded: the file is left as it was");
     gameData d;
     d.level = 3;
     d.meleeDamage = 9;
@@ -216,6 +224,7 @@ TEST_F(GameDataManager, QuittingBeforeTheFirstFrameLeavesTheFileAsItWas) {
 }
 
 TEST_F(GameDataManager, DeleteGameRemovesTheFileButKeepsTheValuesInMemory) {
+    testing_support::ExpectError(testing_support::kNewGameError);
     Evolution& evo = world.Create("evo").AddComponent<Evolution>();
     DataPersistanceManager& m = AddManager();
     world.Step();
@@ -234,6 +243,7 @@ TEST_F(GameDataManager, DeleteGameRemovesTheFileButKeepsTheValuesInMemory) {
 }
 
 TEST_F(GameDataManager, ADestroyedParticipantIsSkipped) {
+    testing_support::ExpectError(testing_support::kNewGameError);
     Evolution& evo = world.Create("evo").AddComponent<Evolution>();
     LootClock& clock = world.Create("clock").AddComponent<LootClock>();
     DataPersistanceManager& m = AddManager();
@@ -249,6 +259,7 @@ TEST_F(GameDataManager, ADestroyedParticipantIsSkipped) {
 }
 
 TEST_F(GameDataManager, AFileNameWithAFolderIsCreatedOnTheFirstSave) {
+    testing_support::ExpectError(testing_support::kNewGameError);
     DataPersistanceManager& m = AddManager();
     m.fileName = "saves/slot1/gamedata.json";
     world.Step();
@@ -258,6 +269,8 @@ TEST_F(GameDataManager, AFileNameWithAFolderIsCreatedOnTheFirstSave) {
 }
 
 TEST_F(GameDataManager, ADamagedFileLoadsAsANewGameAfterTheLoadError) {
+    testing_support::ExpectError(testing_support::kNewGameError);
+    testing_support::ExpectError("Error occured when trying to load data to file ");
     WriteWhole(file(), "{\"level\": 3,");
     Evolution& evo = world.Create("evo").AddComponent<Evolution>();
     AddManager();
@@ -270,6 +283,8 @@ TEST_F(GameDataManager, ADamagedFileLoadsAsANewGameAfterTheLoadError) {
 }
 
 TEST(GameDataRestart, AfterDeleteGameARestartIsANewGameWhilePreferencesStay) {
+    testing_support::ExpectError(
+        testing_support::kNewGameError);  // the first start and the one after the delete
     TempFolder dir;
     EngineConfig config{.dataPath = dir.path().string()};
     {

@@ -5,6 +5,7 @@
 #include "persistence_fixtures.h"
 #include "platform/files/files.h"
 #include "platform/log.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -244,6 +245,8 @@ TEST_F(GameDataFile, ASubFolderInTheNameIsCreatedOnTheFirstSave) {
 }
 
 TEST_F(GameDataFile, NamesThatLeaveTheDataFolderAreRefused) {
+    testing_support::ExpectError("Error occured when trying to save data to file ");
+    testing_support::ExpectError("Error occured when trying to load data to file ");
     for (const char* name : {"../escape.json", "/tmp/absolute.json", "", "saves/"}) {
         log.Clear();
         FileDataHandler bad(dir.path().string(), name);
@@ -262,6 +265,7 @@ TEST_F(GameDataFile, NamesThatLeaveTheDataFolderAreRefused) {
 }
 
 TEST_F(GameDataFile, AFailedSaveLogsAndKeepsThePreviousFileWhole) {
+    testing_support::ExpectError("Error occured when trying to save data to file ");
     gameData old;
     old.level = 6;
     ASSERT_TRUE(handler.Save(old));
@@ -275,6 +279,7 @@ TEST_F(GameDataFile, AFailedSaveLogsAndKeepsThePreviousFileWhole) {
 }
 
 TEST_F(GameDataFile, AnUnusableFileLogsTheLoadErrorWithThePath) {
+    testing_support::ExpectError("Error occured when trying to load data to file ");
     const std::pair<const char*, std::string> cases[] = {
         {"not JSON", "{{{"},
         {"not an object", "[]"},
@@ -294,6 +299,8 @@ TEST_F(GameDataFile, AnUnusableFileLogsTheLoadErrorWithThePath) {
 }
 
 TEST_F(GameDataFile, DroppedValuesAreLoggedOneLineEach) {
+    testing_support::ExpectError("\"fireRate\" holds \"x\", not a finite float; it takes 1");
+    testing_support::ExpectError("\"lootTime\" holds 1e+20, not a 32-bit integer; it takes 25");
     WriteWhole(file(), R"({"level": 2, "fireRate": "x", "lootTime": 1e20})");
     std::optional<gameData> d = handler.Load();
     ASSERT_TRUE(d);

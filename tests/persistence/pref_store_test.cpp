@@ -6,6 +6,7 @@
 #include "platform/prefs/memory_pref_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/sqlite_pref_store.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -85,6 +86,10 @@ TYPED_TEST(PrefStoreContract, ValuesRoundTripExactlyAtTheirExtremes) {
 }
 
 TYPED_TEST(PrefStoreContract, AKeyHoldingAnotherTypeReadsTheDefaultWithAWarning) {
+    testing_support::ExpectWarning(
+        "Prefs: key \"volume\" holds a float, not a int; reading the default");
+    testing_support::ExpectWarning(
+        "Prefs: key \"volume\" holds a float, not a string; reading the default");
     PrefStore& s = *this->store;
     s.SetFloat("volume", 0.5f);
     EXPECT_EQ(s.GetInt("volume", 7), 7);
@@ -96,6 +101,8 @@ TYPED_TEST(PrefStoreContract, AKeyHoldingAnotherTypeReadsTheDefaultWithAWarning)
 }
 
 TYPED_TEST(PrefStoreContract, ASetOfAnotherTypeReplacesTheValue) {
+    testing_support::ExpectWarning(
+        "Prefs: key \"k\" holds a string, not a int; reading the default");
     PrefStore& s = *this->store;
     s.SetInt("k", 3);
     s.SetString("k", "three");
@@ -113,6 +120,24 @@ TYPED_TEST(PrefStoreContract, KeysAreExactTextsAndNeverSql) {
         EXPECT_EQ(s.GetInt(keys[i], -1), static_cast<int32_t>(i)) << i;
     }
     EXPECT_FALSE(s.HasKey(std::string_view("a\0", 2)));
+}
+
+TYPED_TEST(PrefStoreContract, EntriesListEveryKeyWithItsTypeAndValueInKeyOrder) {
+    PrefStore& s = *this->store;
+    EXPECT_TRUE(s.Entries().empty());
+    s.SetString("b", "two");
+    s.SetFloat("c", -0.5f);
+    s.SetInt("a", 1);
+    s.SetInt(std::string("a\0z", 3), 9);
+    s.SetString("c", "replaced");
+    const std::vector<PrefEntry> entries = s.Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0], (PrefEntry{"a", PrefType::Int, 1, 0, ""}));
+    EXPECT_EQ(entries[1], (PrefEntry{std::string("a\0z", 3), PrefType::Int, 9, 0, ""}));
+    EXPECT_EQ(entries[2], (PrefEntry{"b", PrefType::String, 0, 0, "two"}));
+    EXPECT_EQ(entries[3], (PrefEntry{"c", PrefType::String, 0, 0, "replaced"}));
+    s.SetFloat("d", 2.25f);
+    EXPECT_EQ(s.Entries().back(), (PrefEntry{"d", PrefType::Float, 0, 2.25f, ""}));
 }
 
 // ---- the database ----
@@ -177,6 +202,7 @@ void FillThenDamagePages(const std::filesystem::path& db) {
 class SqliteBrokenFile : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(SqliteBrokenFile, IsMovedAsideAndAFreshStoreStarts) {
+    testing_support::ExpectError("cannot be used");  // the damage, and the file moved aside
     TempFolder dir;
     const auto db = dir / "prefs.db";
     GetParam().damage(db);
@@ -232,6 +258,7 @@ TEST(SqlitePrefStore, AnEmptyFileIsAnEmptyDatabaseNotABrokenOne) {
 }
 
 TEST(SqlitePrefStore, AFolderThatCannotHoldADatabaseGivesNoStoreAndAnError) {
+    testing_support::ExpectError("Prefs: cannot create the database ");
     TempFolder dir;
     Log::Capture log;
     EXPECT_FALSE(SqlitePrefStore::Open(dir / "missing" / "prefs.db"));

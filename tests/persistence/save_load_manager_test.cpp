@@ -4,6 +4,7 @@
 #include "persistence/pref_keys.h"
 #include "persistence_fixtures.h"
 #include "platform/log.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -424,6 +425,7 @@ TEST_F(PreferenceKeys, HapticsStayOffUntilAOneIsStored) {
 }
 
 TEST_F(PreferenceKeys, ABalanceTextThatIsNotA64BitDecimalReadsZeroAndStaysUntilTheNextChange) {
+    testing_support::ExpectError("which is not a 64-bit decimal; reading ");
     const std::string bad[] = {"",
                                " ",
                                "abc",
@@ -471,6 +473,7 @@ TEST_F(PreferenceKeys, OddButValidDecimalsReadTheirValue) {
 }
 
 TEST_F(PreferenceKeys, ABalanceStoredAsAnotherTypeReadsZeroWithAWarning) {
+    testing_support::ExpectWarning("Prefs: key \"Currency_Cubes\" holds a int, not a string");
     Prefs::SetInt("Currency_Cubes", 77);
     EXPECT_EQ(SaveLoadManager::GetCurrency("Cubes"), 0);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Currency_Cubes\" holds a int"));
@@ -487,6 +490,7 @@ TEST_F(PreferenceKeys, CountersStopAtTheTopInsteadOfWrapping) {
 }
 
 TEST_F(PreferenceKeys, StoredDatePartsThatMakeNoDateReadAsNoneWithAnError) {
+    testing_support::ExpectError("SaveLoadManager: next_day/next_month/next_year hold ");
     struct Case {
         int day, month, year;
     };
@@ -506,6 +510,8 @@ TEST_F(PreferenceKeys, StoredDatePartsThatMakeNoDateReadAsNoneWithAnError) {
 }
 
 TEST_F(PreferenceKeys, KeyExistsReadsTreatAWronglyTypedValueAsAbsent) {
+    testing_support::ExpectWarning("Prefs: key \"lastPlayedLevel\" holds a string, not a int");
+    testing_support::ExpectWarning("Prefs: key \"soundVolume\" holds a string, not a float");
     Prefs::SetString("lastPlayedLevel", "3");
     Prefs::SetString("soundVolume", "loud");
     EXPECT_EQ(SaveLoadManager::GetLastPlayedLevel(), 1);

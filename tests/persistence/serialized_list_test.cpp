@@ -4,6 +4,7 @@
 #include "persistence/serialized_array.h"
 #include "persistence_fixtures.h"
 #include "platform/log.h"
+#include "support/log_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,9 @@ TEST_F(SerializedContainers, AListOfArraysIsAnArrayOfArrays) {
 }
 
 TEST_F(SerializedContainers, AStoredTextThatIsNoListLoadsEmptyWithAnErrorNamingTheKey) {
+    testing_support::ExpectError(
+        "SerializedList: \"DeckEquippedCards\" does not hold a stored list");
+    testing_support::ExpectError("SerializedList: \"DeckCardLevels\" does not hold a stored list");
     const std::string intTexts[] = {
         "",
         "nope",
@@ -175,6 +179,9 @@ TEST_F(SerializedContainers, ARecordMissingAKeyKeepsThatFieldsDefault) {
 }
 
 TEST_F(SerializedContainers, AListKeyHoldingAnotherTypeLoadsEmpty) {
+    testing_support::ExpectWarning("Prefs: key \"DeckEquippedCards\" holds a int, not a string");
+    testing_support::ExpectError(
+        "SerializedList: \"DeckEquippedCards\" does not hold a stored list");
     Prefs::SetInt("DeckEquippedCards", 4);
     SerializedList<int> list({1});
     list.Load("DeckEquippedCards");
@@ -183,17 +190,17 @@ TEST_F(SerializedContainers, AListKeyHoldingAnotherTypeLoadsEmpty) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"DeckEquippedCards\""));
 }
 
-#ifndef NDEBUG
-TEST(SerializedContainersDeathTest, AnIndexOutsideTheCollectionFailsLoudly) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(SerializedContainers, AnIndexOutsideTheCollectionIsAnAssertionAndTouchesAScratchValue) {
+    testing_support::ExpectError("SerializedList index 2 is out of range (size 2)");
+    testing_support::ExpectError("SerializedList index -1 is out of range (size 2)");
+    testing_support::ExpectError("SerializedArray index 1 is out of range (size 1)");
     SerializedList<int> list({1, 2});
-    // The log is quiet in these tests; the dying child prints the assertion.
-    EXPECT_DEATH((Log::SetQuiet(false), list[2] = 5),
-                 "SerializedList index 2 is out of range \\(size 2\\)");
-    EXPECT_DEATH((Log::SetQuiet(false), list[-1]), "out of range");
+    list[2] = 5;
+    EXPECT_EQ(list[-1], 0) << "the scratch value starts over at each use";
+    EXPECT_EQ(list.list, (std::vector<int>{1, 2}));
     SerializedArray<int> a(1);
-    EXPECT_DEATH((Log::SetQuiet(false), a[1]), "SerializedArray index 1 is out of range");
+    a[1] = 3;
+    EXPECT_EQ(a.array, std::vector<int>{0});
 }
-#endif
 
 }  // namespace

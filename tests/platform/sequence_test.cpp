@@ -127,6 +127,7 @@ TEST_F(Sequences, WaitUntilChecksEachLaterFrame) {
 }
 
 TEST_F(Sequences, InactiveOwnerCannotStartASequence) {
+    testing_support::ExpectError("StartSequence: 'owner' is inactive, the sequence cannot start");
     owner.sceneObject().SetActive(false);
     SequenceHandle h = StartSequence(owner, owner.Timed(0.1f, false));
     EXPECT_FALSE(h);

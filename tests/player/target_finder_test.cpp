@@ -1,6 +1,7 @@
 // The target volume: what enters and leaves the character's list, through real trigger contacts
 // and through the handlers' duplicate rules.
 #include "support/actor_scene.h"
+#include "support/log_guard.h"
 
 namespace actors_test {
 namespace {
@@ -66,6 +67,7 @@ TEST_F(TargetVolume, EnemiesAreListedPerEntryAndBoxesOnce) {
 }
 
 TEST_F(TargetVolume, ABrokenBoxIsNoLongerATarget) {
+    testing_support::ExpectWarning("Box 'Crate' broke with nothing to release");  // a bare box
     CharController& c = BuildCharacter();
     Box& box = BuildBox({0, 0, 2}, 1);
     world.Step(2);

@@ -43,6 +43,8 @@ TEST(StatValue, GrowsLinearlyToTheCeilingAndStaysThere) {
 }
 
 TEST(StatValue, LoadsTheStoredLevelAndUpgradeStoresTheNextOne) {
+    testing_support::ExpectWarning(
+        "Stat 'Flat' (Income) has maxLevel 0; its value is held at the ceiling");
     TestWorld world;
     Stat attack("Attack", "", Sprite(), 10, 1, 2, StatTypes::Attack);
     attack.Init();
@@ -253,6 +255,7 @@ TEST_F(Shop, UpgradesStoreTheLevelWithNoListenersAndRaiseTheEventWithThem) {
 }
 
 TEST_F(Shop, ATileWithoutAButtonLogsAndStillSells) {
+    testing_support::ExpectError("No button found.");
     Build({{MakeStat(StatTypes::Attack, 5), 10, 0, false, true}});
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, "No button found."));
     Pay(10);
@@ -277,18 +280,33 @@ TEST_F(Shop, HoldingTheBuyButtonRepeatsUntilTheWalletRunsOut) {
     EXPECT_FALSE(tiles[0]->holdButton->buttonValues.isPressed);
 }
 
-TEST_F(Shop, TheStoredLevelSurvivesAReloadWhileTheUnitStartsAgainFromItsAuthoredPrice) {
-    Build({{MakeStat(StatTypes::Attack, 10), 100, 50}});
+TEST_F(Shop, AfterAReloadThePriceAndTheBuyGateFollowTheStoredLevel) {
+    auto reload = [&](int maxLevel) {
+        world.LoadScene(1, "Again", [](Scene&) {});
+        tiles.clear();
+        Build({{MakeStat(StatTypes::Attack, maxLevel), 100, 50}});
+    };
+    Build({{MakeStat(StatTypes::Attack, 3), 100, 50}});
     Pay(1000);
     tiles[0]->Buy();
     tiles[0]->Buy();
-    world.LoadScene(1, "Again", [](Scene&) {});
-    tiles.clear();
-    Build({{MakeStat(StatTypes::Attack, 10), 100, 50}});
-    EXPECT_EQ(handler->GetStat(StatTypes::Attack)->Level(), 2);
-    EXPECT_FLOAT_EQ(handler->GetStatValue(StatTypes::Attack), 1.2f);
-    EXPECT_EQ(tiles[0]->priceText->text, "100");
     EXPECT_EQ(Coins(), 750);
+
+    reload(3);
+    EXPECT_EQ(handler->GetStat(StatTypes::Attack)->Level(), 2);
+    EXPECT_EQ(handler->stats[0].level, 2);
+    EXPECT_EQ(tiles[0]->priceText->text, "200") << "the third level costs 100 + 2 x 50";
+    EXPECT_TRUE(Interactable(0));
+    tiles[0]->Buy();
+    EXPECT_EQ(Coins(), 550);
+
+    // At the top after the reload: the badge and the gate agree, and a press buys nothing.
+    reload(3);
+    EXPECT_TRUE(tiles[0]->levelMaxedOut->activeSelf());
+    EXPECT_FALSE(Interactable(0));
+    tiles[0]->Buy();
+    EXPECT_EQ(Coins(), 550);
+    EXPECT_EQ(SaveLoadManager::GetStat("Attack"), 3);
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ struct CharacterAnimation {
         c->AddFloat("Y");
         c->AddTrigger("MeleeAttack");
         c->AddTrigger("TakeDamage");
+        c->AddTrigger("DrawGun");
+        c->AddBool("isMelee", true);
+        c->AddBool("isHandgun");
         AddSwing(*c, {"Idle", "Swing", kSwingLength, kBlowAt, "CallMeleeAttack", "MeleeAttack"});
         return c;
     }

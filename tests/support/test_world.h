@@ -1,7 +1,9 @@
 #pragma once
 // A headless world for tests: an engine with a fixed clock, an empty scene at build index 0,
-// scripted input, captured log lines and a fresh data folder removed afterwards.
+// scripted input, captured log lines and a fresh data folder removed afterwards. The log guard's
+// declarations (ExpectError and friends) come with it.
 #include "platform/core.h"
+#include "support/log_guard.h"
 
 #include <filesystem>
 #include <functional>
@@ -10,9 +12,13 @@
 
 namespace testing_support {
 
+/// The error the data manager logs when the data folder holds no game data and a new game
+/// starts; a test on a fresh folder that reaches the first frame of a level declares it.
+inline constexpr const char* kNewGameError = "No data was found. Initilizeing data to def.";
+
 class TestWorld {
 public:
-    static constexpr float kFrame = 1.f / 60.f;
+    static constexpr float kFrame = platform::Time::kHeadlessFrame;
 
     explicit TestWorld(platform::EngineConfig config = {});
     ~TestWorld();

@@ -1,6 +1,7 @@
 // Weapon evolution: experience, level-ups along the authored lists, the evolution bar, the
 // saved state, and the roster of temporary guns.
 #include "enemies/drop_object.h"
+#include "support/log_guard.h"
 #include "weapons/weapon_rig.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,8 @@ TEST(Evolution, ABigGainLevelsUpOncePerGain) {
 }
 
 TEST(Evolution, PastTheLastAuthoredLevelTheLastWeaponAndThresholdStay) {
+    testing_support::ExpectWarning(
+        "EvolveManager: level 1 is the last authored one (2 weapons, 2 thresholds)");
     WeaponRig rig({3, 7}, 3);
     rig.world.Step();
     for (int i = 0; i < 30; ++i) rig.evolve->GetExp(1, true);
@@ -83,6 +86,8 @@ TEST(Evolution, PastTheLastAuthoredLevelTheLastWeaponAndThresholdStay) {
 }
 
 TEST(Evolution, ShorterWeaponListAlsoStopsTheLevels) {
+    testing_support::ExpectWarning(
+        "EvolveManager: level 1 is the last authored one (2 weapons, 3 thresholds)");
     WeaponRig rig({3, 7, 12}, 3);
     rig.evolve->weaponsByLevel.pop_back();
     rig.world.Step();
@@ -119,6 +124,8 @@ TEST(Evolution, LoadingLevelTwoWalksTheWeaponsAndTakesTheAuthoredThreshold) {
 }
 
 TEST(Evolution, LoadingLevelZeroKeepsTheFilesThresholdAndBeyondTheListsStops) {
+    testing_support::ExpectWarning(
+        "EvolveManager: level 2 is the last authored one (3 weapons, 3 thresholds)");
     WeaponRig rig;
     gameData data;
     data.requiredExperience = 10;
@@ -219,6 +226,7 @@ TEST(GunRoster, TheSameGunTwiceMakesOneEntryAndAddsTheSecondPickupsShots) {
 }
 
 TEST(GunRoster, APickupWithoutAHolderIsLoggedAndIgnored) {
+    testing_support::ExpectError("EvolveManager: no gun holder named Missing with a Gun");
     WeaponRig rig;
     rig.world.Step();
     rig.evolve->Check(rig.GunPickup("Missing", 1));

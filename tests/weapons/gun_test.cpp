@@ -104,7 +104,7 @@ TEST_F(Guns, FiresRightAfterAimingThenOnceEveryFireRateAndRunsEmptyOnTheLastShot
                 if (n.text() == "4") ++numbers;
         }
     }
-    const double frame = 1.0 / 60;
+    const double frame = platform::Time::kHeadlessFrame;
     ASSERT_EQ(shots.size(), 3u);
     EXPECT_NEAR(shots[0], 1 + frame, frame * 1.01) << "the first frame after the aiming time";
     EXPECT_NEAR(shots[1] - shots[0], 0.5 + frame, frame * 1.01);

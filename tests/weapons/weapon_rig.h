@@ -25,10 +25,12 @@
 namespace weapon_tests {
 
 inline platform::AnimatorControllerPtr Controller(std::vector<std::string> bools,
-                                                  std::vector<std::string> triggers) {
+                                                  std::vector<std::string> triggers,
+                                                  std::vector<std::string> floats = {}) {
     auto c = std::make_shared<platform::AnimatorController>("test");
     for (auto& b : bools) c->AddBool(b);
     for (auto& t : triggers) c->AddTrigger(t);
+    for (auto& f : floats) c->AddFloat(f);
     c->AddState("Idle", nullptr);
     return c;
 }
@@ -51,7 +53,8 @@ struct WeaponRig {
         cc.meleeDamage = 1;
         cc.attackRate = 1;
         characterAnim = charObj.AddComponent<Animator>(
-            Controller({"isMelee", "isHandgun", "LevelUp"}, {"LevelUpTrigger", "DrawGun", "Trow"}));
+            Controller({"isWalking", "isMelee", "isHandgun", "LevelUp"},
+                       {"LevelUpTrigger", "DrawGun", "Trow", "TakeDamage"}, {"X", "Y"}));
         cc.animator = characterAnim;
         character = cc;
 
@@ -92,6 +95,9 @@ struct WeaponRig {
         em.tempGunParent = &world.Create("TempGuns", &charObj.transform()).transform();
         evolve = em;
 
+        // The rig keeps the game data out, so that the values set here stand; the level
+        // controller says so at its first frame, if the test runs one.
+        testing_support::AllowError("no data persistance manager in the scene");
         game = world.Create("GameManager").AddComponent<GameManager>();
         game->enemyCountByLevel = {1};
         game->enemyTemplate =

@@ -1,7 +1,9 @@
 #pragma once
 // One line of the runner's report: how an attempt went.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace app::sim {
 
@@ -18,6 +20,8 @@ struct AttemptReport {
     /// The coin balance when the result panel showed, and what the attempt earned.
     int64_t coins = 0;
     int64_t coinsEarned = 0;
+    /// The diamond balance when the result panel showed (diamonds are earned in the arena).
+    int64_t diamonds = 0;
     float meleeDamage = 0;
     /// The highest evolution level reached during the attempt.
     int evolutionLevel = 0;
@@ -35,5 +39,7 @@ enum class ReportFormat { Text, Json };
 
 /// The attempt as one line (no line break).
 std::string FormatReport(const AttemptReport& report, ReportFormat format);
+/// The JSON line back into a report; none when it is not one.
+std::optional<AttemptReport> ParseReportJson(std::string_view line);
 
 }  // namespace app::sim

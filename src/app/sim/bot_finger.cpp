@@ -32,9 +32,17 @@ bool BotFinger::CanPress(Component* widget) {
 bool BotFinger::TryPress(Component* widget) {
     if (busy() || !CanPress(widget)) return false;
     std::optional<vec2> at = engine_.ui().ScreenCenter(*widget);
-    if (!at) return false;
+    return at && Press(*at);
+}
+
+bool BotFinger::TryPressAt(vec2 pixel) {
+    if (busy() || engine_.ui().IsPointerOverUI(pixel)) return false;
+    return Press(pixel);
+}
+
+bool BotFinger::Press(vec2 pixel) {
     InputState& input = engine_.input();
-    input.SetPointerPosition(*at);
+    input.SetPointerPosition(pixel);
     input.PressPointer(0);
     pressing_ = true;
     cooldownFrames_ = kCooldownFrames;

@@ -20,8 +20,13 @@ public:
     bool CanPress(platform::Component* widget);
     /// Presses the widget when it can and the finger is free; true when it pressed.
     bool TryPress(platform::Component* widget);
+    /// Presses the screen at `pixel` (where no widget takes the press) when the finger is
+    /// free; true when it pressed.
+    bool TryPressAt(platform::vec2 pixel);
 
 private:
+    bool Press(platform::vec2 pixel);
+
     platform::Engine& engine_;
     bool pressing_ = false;
     int cooldownFrames_ = 0;

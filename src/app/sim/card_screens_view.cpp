@@ -44,16 +44,17 @@ std::optional<int> LevelNumber(const Transform& tile) {
 
 }  // namespace
 
-void CardScreensView::Find(SceneObject* canvas) {
+void CardScreensView::Find(SceneObject* canvas, std::string_view openPath) {
     *this = CardScreensView();
     if (!canvas) return;
     Transform* root = &canvas->transform();
-    open_ = ChildButton(root, "TapToStartPanel/Safe Area/CardsButtonSlot/CardsButton");
+    open_ = ChildButton(root, openPath);
     SceneObject* hub = Child(root, "CardsAndStats");
     hub_ = hub;
     Transform* safe = hub ? hub->transform().Find("Safe Area") : nullptr;
     close_ = ChildButton(safe, "Top/Close");
     statsTab_ = ChildButton(safe, "Top/StatsTab");
+    arena_ = ChildButton(safe, "Top/ArenaButton");
     SceneObject* collection = Child(safe, "Pages/Collection");
     collection_ = collection;
     statPage_ = Child(safe, "Pages/Stats");
@@ -111,6 +112,12 @@ Button* CardScreensView::Slot(int i) const {
 bool CardScreensView::SlotHoldsCard(int i) const {
     Button* slot = Slot(i);
     return slot && ChildShown(slot->transform(), "LevelPlate");
+}
+
+int CardScreensView::SlotsHoldingCards() const {
+    int n = 0;
+    for (int i = 0; i < static_cast<int>(slots_.size()); ++i) n += SlotHoldsCard(i) ? 1 : 0;
+    return n;
 }
 
 Button* CardScreensView::OwnedUnequippedTile() const {

@@ -7,6 +7,7 @@
 #include "platform/core.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -17,8 +18,9 @@ namespace app::sim {
 
 class CardScreensView {
 public:
-    /// Finds the screens under `canvas` (a freshly loaded level's); empty Refs when absent.
-    void Find(platform::SceneObject* canvas);
+    /// Finds the screens under `canvas` (a freshly loaded scene's), with the button that opens
+    /// them at `openPath` below it; empty Refs when absent.
+    void Find(platform::SceneObject* canvas, std::string_view openPath);
 
     bool hubShown() const { return Shown(hub_); }
     bool collectionShown() const { return Shown(collection_); }
@@ -32,6 +34,8 @@ public:
     platform::Button* openButton() const { return open_.get(); }
     platform::Button* closeButton() const { return close_.get(); }
     platform::Button* statsTab() const { return statsTab_.get(); }
+    /// The ARENA button of the top bar, or nullptr where the screens have none.
+    platform::Button* arenaButton() const { return arena_.get(); }
     /// The pack buttons, the big pack first.
     std::vector<platform::Button*> PackButtons() const;
     platform::Button* purchaseClose() const { return purchaseClose_.get(); }
@@ -46,6 +50,8 @@ public:
     platform::Button* Slot(int i) const;
     /// The slot shows a card (its level plate is up).
     bool SlotHoldsCard(int i) const;
+    /// Slots that show a card.
+    int SlotsHoldingCards() const;
     /// The press target of the first collection tile that shows an owned card without the
     /// equipped mark, or nullptr.
     platform::Button* OwnedUnequippedTile() const;
@@ -63,7 +69,7 @@ private:
         return o && o->activeInHierarchy();
     }
 
-    platform::Ref<platform::Button> open_, close_, statsTab_;
+    platform::Ref<platform::Button> open_, close_, statsTab_, arena_;
     platform::Ref<platform::SceneObject> hub_, collection_, statPage_;
     platform::Ref<platform::Button> pack1_, pack2_;
     platform::Ref<platform::SceneObject> purchasePanel_, bought_;

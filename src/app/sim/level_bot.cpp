@@ -1,6 +1,7 @@
 #include "app/sim/level_bot.h"
 
 #include "content/arena_layout.h"
+#include "platform/time.h"
 #include "platform/ui/button.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace app::sim {
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
+constexpr float kFrame = platform::Time::kHeadlessFrame;
 // The character swings at a box closer than its reach; the bot stops a little inside it.
 constexpr float kStopAtBox = 1.7f;
 // Metres a box's toughness is worth when choosing the next one.
@@ -39,12 +40,35 @@ vec3 FlatDir(vec3 from, vec3 to) {
 
 }  // namespace
 
-LevelBot::LevelBot(Engine& engine, LevelView& view, Settings settings)
+namespace {
+/// A 32-bit start for the bot's generator from a 64-bit seed (the two halves folded, then
+/// one splitmix-style scramble so that neighbouring seeds start far apart).
+uint32_t BotSeed(uint64_t seed) {
+    uint64_t z = seed + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<uint32_t>(z ^ (z >> 32));
+}
+}  // namespace
+
+LevelBot::LevelBot(Engine& engine, LevelView& view, ArenaView& arena, Settings settings)
     : engine_(engine),
       view_(view),
+      arenaView_(arena),
       settings_(settings),
       finger_(engine),
-      shopper_(finger_, view.cardScreens(), settings.shopping) {}
+      shopper_(finger_, view.cardScreens(), settings.shopping),
+      arena_(finger_, arena, settings.arena, settings.shopping),
+      rng_(BotSeed(settings.seed)) {}
+
+void LevelBot::BeginAttempt(int number) {
+    attempt_ = number;
+    arenaTrip_ = false;
+    // The start screen may already be up (loaded by the last attempt's continue or retry):
+    // the next look takes it as new, so that this attempt's plan for it counts.
+    sceneSerial_ = 0;
+}
 
 vec2 LevelBot::LootStickFor(vec3 heading) {
     // Stick up runs toward world −x and stick right toward world +z.
@@ -61,6 +85,7 @@ void LevelBot::Tick() {
 
     if (!view_.Refresh()) {
         input.SetStick(vec2(0));
+        if (arenaView_.Refresh()) arena_.Tick(kFrame);
         return;
     }
     if (view_.sceneSerial() != sceneSerial_) {
@@ -69,7 +94,9 @@ void LevelBot::Tick() {
         resultTime_ = 0;
         pauseStep_ = 0;
         lootSeconds_ = 0;
-        shopper_.Reset();
+        const bool arenaDue = settings_.arenaEvery > 0 && attempt_ > 0 &&
+                              attempt_ % settings_.arenaEvery == 0 && !arenaTrip_;
+        shopper_.Reset(arenaDue);
     }
     sceneTime_ += kFrame;
 
@@ -92,12 +119,14 @@ void LevelBot::Tick() {
         input.SetStick(vec2(0));
         if (sceneTime_ < settings_.settleSeconds) return;
         if (settings_.shop && shopper_.Tick(kFrame)) return;
+        // The arena loads at the end of the frame of the press's release.
+        if (shopper_.leftForArena()) {
+            arenaTrip_ = true;
+            return;
+        }
         if (settings_.buyUpgrades)
             for (Button* b : view_.UpgradeButtons())
-                if (finger_.TryPress(b)) {
-                    ++upgradesBought_;
-                    return;
-                }
+                if (finger_.TryPress(b)) return;
         finger_.TryPress(view_.tapToStart());
         return;
     }

@@ -1,5 +1,6 @@
 #include "app/sim/level_view.h"
 
+#include "content/game.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 
@@ -37,6 +38,12 @@ std::optional<int> ParseInt(std::string_view text) {
 bool LevelView::Refresh() {
     if (!engine_.hasScene()) return false;
     Scene& scene = engine_.scene();
+    // Another scene (the arena) is shown: nothing of the level is on screen.
+    if (scene.buildIndex() != content::kLevelSceneIndex) {
+        scene_ = nullptr;
+        canvas_ = nullptr;
+        return false;
+    }
     if (&scene == scene_ && canvas_) return true;
     // A different scene (or the same address reused by a reload): find everything again.
     scene_ = &scene;
@@ -73,7 +80,7 @@ bool LevelView::Refresh() {
     pause_ = ChildComponent<Button>(canvas_, "Safe Area/PauseButton");
     pausePanel_ = Child(canvas_, "PausePanel");
     resume_ = ChildComponent<Button>(canvas_, "PausePanel/Card/ResumeButton");
-    cards_.Find(canvas);
+    cards_.Find(canvas, "TapToStartPanel/Safe Area/CardsButtonSlot/CardsButton");
     return true;
 }
 

@@ -50,6 +50,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshots") {
             if (!value(o.screenshotDir) || o.screenshotDir.empty())
                 return {std::nullopt, "--screenshots needs a folder"};
+        } else if (a == "--record") {
+            if (!value(o.recordDir) || o.recordDir.empty())
+                return {std::nullopt, "--record needs a folder"};
         } else if (a == "--screenshot-window") {
             // The shape is checked by the window front end that draws the screenshots.
             if (!value(o.screenshotWindow) || o.screenshotWindow.empty())
@@ -62,6 +65,68 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         } else {
             return {std::nullopt, "unknown argument '" + a + "'"};
         }
+    }
+    return {o, {}};
+}
+
+ReplayOptionsResult ParseReplayOptions(const std::vector<std::string>& args) {
+    ReplayOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--window") {
+            o.window = true;
+        } else if (a == "--screenshot") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return {std::nullopt, "--screenshot needs a file"};
+            o.screenshot = args[++i];
+        } else if (a == "--report") {
+            const std::string v = i + 1 < args.size() ? args[++i] : "";
+            if (v == "text")
+                o.report = ReportFormat::Text;
+            else if (v == "json")
+                o.report = ReportFormat::Json;
+            else
+                return {std::nullopt, "--report is text or json"};
+        } else if (a.rfind("--", 0) == 0 || !o.file.empty()) {
+            return {std::nullopt, "unknown argument '" + a + "'"};
+        } else {
+            o.file = a;
+        }
+    }
+    if (o.file.empty()) return {std::nullopt, "which replay file?"};
+    if (!o.screenshot.empty() && !o.window) return {std::nullopt, "--screenshot needs --window"};
+    return {o, {}};
+}
+
+BalanceOptionsResult ParseBalanceOptions(const std::vector<std::string>& args) {
+    BalanceOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        const std::string v = hasValue ? args[i + 1] : "";
+        auto count = [&](int& out, int min, const char* what) -> std::string {
+            ++i;
+            if (!hasValue || !ParseNumber(v, out) || out < min) return a + " needs " + what;
+            return {};
+        };
+        std::string error;
+        if (a == "--seeds") {
+            error = count(o.seeds, 1, "a whole number of at least 1");
+        } else if (a == "--attempts") {
+            error = count(o.attempts, 1, "a whole number of at least 1");
+        } else if (a == "--jobs") {
+            error = count(o.jobs, 1, "a whole number of at least 1");
+        } else if (a == "--out" || a == "--record-lost") {
+            ++i;
+            if (!hasValue || v.empty() || v.rfind("--", 0) == 0) {
+                error = a + " needs a folder";
+            } else {
+                (a == "--out" ? o.outDir : o.recordLostDir) = v;
+            }
+        } else {
+            error = "unknown argument '" + a + "'";
+        }
+        if (!error.empty()) return {std::nullopt, error};
     }
     return {o, {}};
 }

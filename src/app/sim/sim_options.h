@@ -22,6 +22,8 @@ struct SimOptions {
     /// "low" or "high"; empty: auto). The window front end reads them.
     std::string screenshotWindow;
     std::string screenshotQuality;
+    /// Where one replay file per attempt goes; empty for none.
+    std::string recordDir;
 };
 
 struct SimOptionsResult {
@@ -31,8 +33,47 @@ struct SimOptionsResult {
 
 /// Parses the arguments after "sim": --attempts N, --seed S, --data-dir D,
 /// --report text|json, --screenshots DIR, --screenshot-window WxH,
-/// --screenshot-quality auto|low|high.
+/// --screenshot-quality auto|low|high, --record DIR.
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& args);
+
+/// The command line of `lootwave replay`.
+struct ReplayOptions {
+    std::string file;
+    /// In the window, at normal speed, instead of headless.
+    bool window = false;
+    /// With the window: a PNG of the last frame, then quit (empty: stay open until closed).
+    std::string screenshot;
+    ReportFormat report = ReportFormat::Text;
+};
+
+struct ReplayOptionsResult {
+    std::optional<ReplayOptions> options;
+    std::string error;
+};
+
+/// Parses the arguments after "replay": FILE, --window, --screenshot PATH, --report text|json.
+ReplayOptionsResult ParseReplayOptions(const std::vector<std::string>& args);
+
+/// The command line of `lootwave balance`.
+struct BalanceOptions {
+    /// Runs of seeds 1 to `seeds`, `attempts` attempts each.
+    int seeds = 50;
+    int attempts = 60;
+    /// Runs played at a time; 0: one per core.
+    int jobs = 0;
+    std::string outDir = "balance";
+    /// Where the replays of the lost attempts go; empty for none.
+    std::string recordLostDir;
+};
+
+struct BalanceOptionsResult {
+    std::optional<BalanceOptions> options;
+    std::string error;
+};
+
+/// Parses the arguments after "balance": --seeds N, --attempts M, --jobs J, --out DIR,
+/// --record-lost DIR.
+BalanceOptionsResult ParseBalanceOptions(const std::vector<std::string>& args);
 
 /// The data folder: `fromArgs` if given, else $LOOTWAVE_DATA_DIR, else
 /// $XDG_DATA_HOME/lootwave, else ~/.local/share/lootwave. Created when missing; a failure is

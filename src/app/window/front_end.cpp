@@ -1,6 +1,7 @@
 #include "app/window/front_end.h"
 
 #include "app/window/frame_clock.h"
+#include "app/window/gl.h"
 #include "app/window/mixer_audio_backend.h"
 #include "app/window/window_memory.h"
 #include "platform/audio/audio_system.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/ui_system.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <algorithm>
@@ -124,6 +124,7 @@ void FrontEnd::ApplyLayout() {
     window_.RefreshSize();
     layout_ = ScreenLayout::For(window_.width(), window_.height());
     mapper_.SetLayout(layout_, engine_.input());
+    mapper_.SetPixelRatio(window_.pixelRatio());
 }
 
 // The controller's buttons: B and Start are the back key (Escape), which pauses in play,
@@ -202,7 +203,7 @@ bool FrontEnd::Frame(float dt) {
     SyncJoystickWidget();
     mapper_.Finish(input);
     const uint64_t stepStart = SDL_GetPerformanceCounter();
-    engine_.Step(dt);
+    if (!gate_ || gate_(input)) engine_.Step(dt);
     const uint64_t stepEnd = SDL_GetPerformanceCounter();
     Draw();
     times.stepMs = MillisecondsBetween(stepStart, stepEnd);

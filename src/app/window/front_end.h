@@ -33,6 +33,10 @@ class FrontEnd {
 public:
     using WorldHook = FrameBuilder::WorldHook;
     using UiHook = FrameBuilder::UiHook;
+    /// Called each frame once the window's events are in the input, before the engine steps:
+    /// it may replace the input (a replay drives the game) and return false to hold the
+    /// picture without stepping (a paused replay).
+    using StepGate = std::function<bool(platform::InputState&)>;
 
     explicit FrontEnd(platform::Engine& engine);
     ~FrontEnd();
@@ -55,6 +59,7 @@ public:
 
     void SetWorldHook(WorldHook hook) { world_ = std::move(hook); }
     void SetUiHook(UiHook hook) { ui_ = std::move(hook); }
+    void SetStepGate(StepGate gate) { gate_ = std::move(gate); }
     void SetOverUiTest(InputMapper::OverUiTest test) { mapper_.SetOverUiTest(std::move(test)); }
     /// Keeps a copy of the next finished frame (before the swap) in lastCapture().
     void RequestCapture() { captureNext_ = true; }
@@ -97,6 +102,7 @@ private:
     ScreenLayout layout_;
     WorldHook world_;
     UiHook ui_;
+    StepGate gate_;
     std::optional<InputScript> script_;
     FrameLog frameLog_;
     FrameStats stats_;

@@ -1,12 +1,12 @@
 #include "app/window/game_window.h"
 
+#include "app/window/gl.h"
 #include "app/window/shaders.h"
 #include "platform/log.h"
 
 #include <SDL2/SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
 #include <imgui.h>
 
 #include <initializer_list>
@@ -47,9 +47,15 @@ bool GameWindow::Open(const WindowOptions& o) {
         return false;
     }
     sdlVideo_ = true;
+#if LOOTWAVE_GLES
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -59,6 +65,10 @@ bool GameWindow::Open(const WindowOptions& o) {
     // low quality, never pays for.
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#ifdef __EMSCRIPTEN__
+    // The canvas's backing store at the device's pixel ratio, so a phone's screen stays sharp.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     int x = static_cast<int>(SDL_WINDOWPOS_CENTERED), y = x;
     if (o.x && o.y && OnSomeDisplay(*o.x, *o.y)) x = *o.x, y = *o.y;
     const std::initializer_list<int> tries = {4, 0}, single = {0};
@@ -84,12 +94,14 @@ bool GameWindow::Open(const WindowOptions& o) {
 #endif
     SDL_SetWindowMinimumSize(window_, kMinimumSide, kMinimumSide);
     SDL_GL_MakeCurrent(window_, gl_);
+#if !LOOTWAVE_GLES
     if (epoxy_gl_version() < 33) {
         Log::Error("window: OpenGL 3.3 needed, the driver gives {}.{}", epoxy_gl_version() / 10,
                    epoxy_gl_version() % 10);
         Close();
         return false;
     }
+#endif
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -139,7 +151,11 @@ void GameWindow::Close() {
 }
 
 void GameWindow::RefreshSize() {
-    if (window_) SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    if (!window_) return;
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    pixelRatio_ = w > 0 && width_ > 0 ? static_cast<float>(width_) / static_cast<float>(w) : 1.f;
 }
 
 void GameWindow::BeginUi(const ScreenLayout& layout) {

@@ -45,6 +45,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     void RefreshSize();
+    /// Drawable pixels per window unit: 1 on most desktops, the device's pixel ratio on a
+    /// high-density screen (a phone's browser).
+    float pixelRatio() const { return pixelRatio_; }
     const FontSet& fonts() const { return fonts_; }
     bool vsync() const { return vsync_; }
     /// Multisampling of the window's own framebuffer (0: none; the renderer may multisample
@@ -67,6 +70,7 @@ private:
     bool vsync_ = false;
     int samples_ = 0;
     int width_ = 0, height_ = 0;
+    float pixelRatio_ = 1;
     ScreenLayout uiLayout_;
     FontSet fonts_;
     std::string glVersion_, rendererName_;

@@ -1,6 +1,6 @@
 #pragma once
 // A linked GLSL program; compile and link errors go to the log and leave the program invalid.
-#include <epoxy/gl.h>
+#include "app/window/gl.h"
 
 #include <string>
 

@@ -11,10 +11,9 @@
 // renderer spends most of a frame there). Everything the GL calls here use exists
 // in OpenGL ES 3.0 as well.
 #include "app/window/draw_data.h"
+#include "app/window/gl.h"
 #include "app/window/gl_program.h"
 #include "app/window/window_options.h"
-
-#include <epoxy/gl.h>
 
 #include <array>
 #include <string_view>

@@ -175,8 +175,8 @@ bool InputMapper::Handle(const SDL_Event& e, InputState& input) {
             break;
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
-            const vec2 p =
-                layout_.ToPlay(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            const vec2 p = layout_.ToPlay(static_cast<float>(e.motion.x) * ratio_,
+                                          static_cast<float>(e.motion.y) * ratio_);
             if (pointer_ == Source::None || pointer_ == Source::Mouse) input.SetPointerPosition(p);
             if (stick_ == Source::Mouse) joystick_.Drag(p);
             break;
@@ -189,8 +189,8 @@ bool InputMapper::Handle(const SDL_Event& e, InputState& input) {
                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                            : -1;
             if (b < 0) break;
-            const vec2 p =
-                layout_.ToPlay(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const vec2 p = layout_.ToPlay(static_cast<float>(e.button.x) * ratio_,
+                                          static_cast<float>(e.button.y) * ratio_);
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (b != 0) {
                 input.SetPointerPosition(p);

@@ -38,6 +38,8 @@ public:
         SetLayout(ScreenLayout{width, height, 0, 0, width, height}, input);
     }
     const ScreenLayout& layout() const { return layout_; }
+    /// Window pixels per window unit of mouse coordinates (the window's pixelRatio).
+    void SetPixelRatio(float ratio) { ratio_ = ratio > 0 ? ratio : 1.f; }
 
     /// Applies one event. Returns false for a quit request (window closed).
     bool Handle(const SDL_Event& e, platform::InputState& input);
@@ -77,6 +79,7 @@ private:
     OverUiTest overUi_;
     FloatingJoystick joystick_;
     ScreenLayout layout_;
+    float ratio_ = 1;
     bool steer_[DirCount]{};
     platform::vec2 controllerStick_{0};
     Source pointer_ = Source::None;

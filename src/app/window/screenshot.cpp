@@ -1,8 +1,8 @@
 #include "app/window/screenshot.h"
 
+#include "app/window/gl.h"
 #include "platform/log.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>

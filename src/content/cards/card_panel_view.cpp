@@ -79,13 +79,15 @@ void BuildCardPanel(Scene& s, SceneObject& host, CardScreens& out) {
     panel.levelText = &Label(s, badge.transform(), "Level", vec2(220, 200), vec2(0), "1", 130);
     panel.nameText = &Label(s, w, "Name", vec2(1900, 220), vec2(0, 660), "", 140);
     TextLabel& description =
-        Label(s, w, "Description", vec2(2200, 260), vec2(0, 400), "", 95, Color::Hex(0xC9D1E3));
+        Label(s, w, "Description", vec2(2200, 240), vec2(0, 430), "", 95, Color::Hex(0xC9D1E3));
     description.wordWrap = true;
     panel.descriptionText = &description;
+    panel.levelEffectText = &Label(s, w, "LevelEffect", vec2(2200, 140), vec2(0, 220), "", 90,
+                                   Color::Hex(palette::kGreen));
 
     // stat rows: a column that closes up around the rows a card shows
     RectTransform& rows = CreateUIRect(s, "Stats", w, vec2(2100, 1100));
-    rows.SetAnchoredPosition(vec2(0, -300));
+    rows.SetAnchoredPosition(vec2(0, -420));
     LayoutGroup& column = rows.sceneObject().AddComponent<LayoutGroup>();
     column.kind = LayoutGroup::Kind::Vertical;
     column.spacing = vec2(0, 24);

@@ -27,6 +27,21 @@ Sprite GemIcon() {
         Icon("cards/gem", SpriteShape::Gem, Color::Hex(0xFF4FA3), Color::Hex(0xFFB3D9));
     return s;
 }
+Sprite DiamondIcon() {
+    static Sprite s =
+        Icon("cards/diamond", SpriteShape::Diamond, Color::Hex(0x52E5FF), Color::Hex(0x1C9BB8));
+    return s;
+}
+Sprite CurrencyIcon(CurrencyTypes type) {
+    switch (type) {
+        case CurrencyTypes::Coins:
+            return CoinIcon();
+        case CurrencyTypes::Diamond:
+            return DiamondIcon();
+        default:
+            return GemIcon();
+    }
+}
 Sprite CoinIcon() {
     static Sprite s =
         Icon("cards/coin", SpriteShape::Coin, Color::Hex(palette::kGold), Color::Hex(0xC98A00));

@@ -2,6 +2,7 @@
 // The look of the card and stat screens: the palette, and builders for the few widget shapes
 // the screens repeat (big rounded buttons with an icon and a price, bold shadowed labels,
 // windows over a dimmed backdrop). Sizes are canvas units of a canvas about 3000 units wide.
+#include "persistence/currency_types.h"
 #include "platform/math.h"
 #include "platform/ui/sprite.h"
 
@@ -35,6 +36,9 @@ inline constexpr unsigned kGold = 0xFFC21A;
 
 platform::Sprite GemIcon();
 platform::Sprite CoinIcon();
+platform::Sprite DiamondIcon();
+/// The icon of a currency on buttons and prices.
+platform::Sprite CurrencyIcon(CurrencyTypes type);
 platform::Sprite LockIcon();
 platform::Sprite CardsIcon();
 platform::Sprite UpArrowIcon();

@@ -106,10 +106,22 @@ CardScreens BuildCardScreens(Scene& s, Transform& canvasRoot, const CardScreensC
 
     RectTransform& top = CreateUIRect(s, "Top", safe, vec2(2900, 340));
     Place(top, vec2(0.5f, 1), vec2(0, -kCounterBand - 20), vec2(2900, 340));
-    Button& cardsTab = BigButton(s, top, "CardsTab", vec2(1000, 320), vec2(-900, 0),
-                                 Color::Hex(palette::kBlue), "CARDS", CardsIcon());
-    Button& statsTab = BigButton(s, top, "StatsTab", vec2(1000, 320), vec2(200, 0),
-                                 Color::Hex(palette::kOrange), "STATS", UpArrowIcon());
+    // With an arena to open, the two tabs make room for its button between them and close.
+    const bool arena = config.arenaScene >= 0;
+    const float tabWidth = arena ? 820 : 1000;
+    Button& cardsTab =
+        BigButton(s, top, "CardsTab", vec2(tabWidth, 320), vec2(arena ? -1030 : -900, 0),
+                  Color::Hex(palette::kBlue), "CARDS", CardsIcon());
+    Button& statsTab =
+        BigButton(s, top, "StatsTab", vec2(tabWidth, 320), vec2(arena ? -170 : 200, 0),
+                  Color::Hex(palette::kOrange), "STATS", UpArrowIcon());
+    if (arena) {
+        Button& open = BigButton(s, top, "ArenaButton", vec2(760, 320), vec2(660, 0),
+                                 Color::Hex(0x1C9BB8), "ARENA", DiamondIcon());
+        const int scene = config.arenaScene;
+        open.onClick.AddListener([scene] { SceneManager::LoadScene(scene); });
+        out.arenaButton = &open;
+    }
     Button& close = BigButton(s, top, "Close", vec2(320, 320), vec2(1250, 0),
                               Color::Hex(palette::kRed), "", CloseIcon());
     close.transform().Find("Label")->sceneObject().SetActive(false);

@@ -58,6 +58,9 @@ struct CardScreensConfig {
     float maxBoughtCardPosition = 0.85f;
     /// Where the open button goes; none puts it at the lower left of `canvasRoot`.
     platform::Transform* openButtonParent = nullptr;
+    /// A scene the hub's ARENA button opens (the tap-combat arena that pays diamonds); none
+    /// when negative, and the top bar has no such button.
+    int arenaScene = -1;
     /// Shown exactly while the screens are open: the level's strip behind its counters.
     platform::SceneObject* header = nullptr;
 };
@@ -69,6 +72,8 @@ struct CardScreens {
     platform::Ref<platform::Button> closeButton;
     platform::Ref<platform::Button> cardsTab;
     platform::Ref<platform::Button> statsTab;
+    /// Opens the arena scene; none unless the config names one.
+    platform::Ref<platform::Button> arenaButton;
     platform::Ref<platform::SceneObject> collectionPage;
     platform::Ref<platform::SceneObject> statPage;
     platform::Ref<platform::Button> packButton1;

@@ -79,7 +79,7 @@ void BuildPackButton(Scene& s, Transform& row, int which, vec2 pos, int amount,
                      CurrencyTypes currency, CardsHandler& handler, CardScreens& out) {
     Button& b = BigButton(s, row, "Pack" + std::to_string(which), vec2(1300, 440), pos,
                           Color::Hex(which == 1 ? palette::kBlue : palette::kOrange), "",
-                          currency == CurrencyTypes::Coins ? CoinIcon() : GemIcon());
+                          CurrencyIcon(currency));
     TextLabel* price = b.transform().Find("Label")->sceneObject().GetComponent<TextLabel>();
     price->rectTransform()->StretchToParent(400, 60, 170, 20);
     Label(s, b.transform(), "Amount", vec2(900, 150), vec2(130, 120),

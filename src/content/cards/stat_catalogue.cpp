@@ -21,31 +21,62 @@ Sprite StatIcon(const char* name, SpriteShape shape, unsigned rgb) {
 }
 }  // namespace
 
+namespace {
+
+/// One stat as the player sees it: the number its tile shows at level 0 and at its top level.
+/// The level reads that number (see StatEffects), so the description states the rule.
+struct StatDesign {
+    StatTypes type;
+    const char* name;
+    const char* description;
+    SpriteShape shape;
+    unsigned color;
+    int maxLevel;
+    float shownAtZero;
+    float shownAtMax;
+};
+
+const StatDesign kStats[] = {
+    {StatTypes::Attack, "Attack", "In the level: melee and gun damage x Attack / 100.",
+     SpriteShape::Sword, 0xFF5A4E, 20, 100, 600},
+    {StatTypes::Defence, "Defence", "In the level: each blow you take x (100 - Defence) / 100.",
+     SpriteShape::Shield, 0x3D8BFF, 20, 0, 70},
+    {StatTypes::Income, "Income", "In the level: coins per kill and the prize x Income / 100.",
+     SpriteShape::Coin, 0xFFC21A, 20, 100, 300},
+};
+
+const StatShopEntry* ShopEntry(StatTypes type) {
+    for (const StatShopEntry& e : StatShopTuning())
+        if (e.type == type) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<Vardo::Stats::StatsDB> BuildStatCatalogue() {
-    auto attack = std::make_shared<Stat>("Attack", "Every tap hits harder.",
-                                         StatIcon("Attack", SpriteShape::Sword, 0xFF5A4E), 20, 1.f,
-                                         3.f, StatTypes::Attack);
-    auto defence = std::make_shared<Stat>("Defence", "Shrugs off more of each blow.",
-                                          StatIcon("Defence", SpriteShape::Shield, 0x3D8BFF), 20,
-                                          10.f, 50.f, StatTypes::Defence);
-    auto income = std::make_shared<Stat>("Income", "More coins from every wave.",
-                                         StatIcon("Income", SpriteShape::Coin, 0xFFC21A), 25, 0.f,
-                                         1.5f, StatTypes::Income);
-    return std::make_shared<Vardo::Stats::StatsDB>(
-        std::vector<Vardo::Stats::StatPtr>{attack, defence, income});
+    std::vector<Vardo::Stats::StatPtr> stats;
+    for (const StatDesign& d : kStats) {
+        // A tile shows offset + multiplier × value, and the offset is also the tile's price
+        // step: the values are whatever makes the tile read the designed numbers.
+        const StatShopEntry* shop = ShopEntry(d.type);
+        const float offset = shop ? shop->priceStep : 0;
+        const float multiplier = shop && shop->textMultiplier != 0 ? shop->textMultiplier : 1;
+        stats.push_back(std::make_shared<Stat>(
+            d.name, d.description, StatIcon(d.name, d.shape, d.color), d.maxLevel,
+            (d.shownAtZero - offset) / multiplier, (d.shownAtMax - offset) / multiplier, d.type));
+    }
+    return std::make_shared<Vardo::Stats::StatsDB>(std::move(stats));
 }
 
 const std::vector<StatShopEntry>& StatShopTuning() {
-    // Paid in coins, like the in-run upgrades (whose first prices are 10 to 50 and grow by a
-    // quarter per purchase): a permanent level starts at a few in-run upgrades' worth, below
-    // the small card pack, so that a level's pay buys one or the other. The step is the
-    // units' offset, which also lifts the shown values: the multipliers are chosen so that
-    // the sum reads as a number the player understands (a power from 100 to 200, an armour
-    // rating, an income from 100 % to 250 %).
+    // Paid in coins, like the in-run upgrades. Each level costs `priceStep` more than the one
+    // before, counted from the stored level, so a stat gets dearer as it rises. The step is
+    // also the units' offset on the shown values, which the catalogue above allows for.
     static const std::vector<StatShopEntry> tuning{
-        {StatTypes::Attack, 60, 50, "", "", 50, true},
-        {StatTypes::Defence, 80, 15, "", "", 1, true},
-        {StatTypes::Income, 120, 100, "", "%", 100, false},
+        // 85 = 100 - the step: Attack 100.0 is a value of 1, a tap of the arena at its base.
+        {StatTypes::Attack, 40, 15, "", "", 85, true},
+        {StatTypes::Defence, 40, 15, "", "%", 100, true},
+        {StatTypes::Income, 40, 15, "", "%", 100, false},
     };
     return tuning;
 }

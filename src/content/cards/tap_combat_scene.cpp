@@ -3,6 +3,8 @@
 #include "content/cards/canvas_camera_fit.h"
 #include "content/cards/card_animations.h"
 #include "content/cards/card_screen_style.h"
+#include "content/shell/back_key.h"
+#include "content/tuning.h"
 #include "economy/currency/currencies_handler.h"
 #include "enemies/enemy_behaviour.h"
 #include "enemies/player_behaviour.h"
@@ -162,7 +164,7 @@ AnimatorControllerPtr HandAnimator() {
 
 }  // namespace
 
-TapCombatScene BuildTapCombat(Scene& s) {
+TapCombatScene BuildTapCombat(Scene& s, const TapCombatOptions& options) {
     TapCombatScene out;
     const int enemyLayer = EnemyLayer();
 
@@ -189,7 +191,7 @@ TapCombatScene BuildTapCombat(Scene& s) {
     body.radius = 0.6f;
     body.height = 2;
     EnemyBehaviour& enemy = enemyObj.AddComponent<EnemyBehaviour>();
-    enemy.maxHp = 30;
+    enemy.maxHp = tuning::arena::kEnemyLife;
     out.enemy = &enemy;
     Model(s, "Body", Mesh::Capsule, Color::Hex(0xE8413A), vec3(0), vec3(1.2f, 1, 1.2f),
           &enemyObj.transform());
@@ -212,19 +214,36 @@ TapCombatScene BuildTapCombat(Scene& s) {
     RectTransform& safe = CreateUISafeArea(s, canvas.transform());
     CurrenciesHandler& wallet = BuildWallet(s, canvas, cam, uiCam, safe);
     out.wallet = &wallet;
-    Label(s, safe, "Hint", vec2(2400, 200), vec2(0, 1800), "Tap the enemy!", 150);
+    Label(s, safe, "Hint", vec2(2400, 200), vec2(0, 1420), "Tap the enemy!", 150);
 
     CardScreensConfig config;
     config.openButtonParent = &safe;
+    config.cardCurrency = CurrencyTypes::Diamond;
+    config.packPrice1 = tuning::arena::kSmallPackPrice;
+    config.packPrice2 = tuning::arena::kBigPackPrice;
     out.screens = BuildCardScreens(s, canvas.transform(), config);
     if (out.screens.openButton)
         Place(*out.screens.openButton->sceneObject().rectTransform(), vec2(0.5f, 0), vec2(0, 60),
               vec2(900, 380));
 
+    // the way back: a button under the counters, and Escape once nothing lies on top
+    shell::BackKey& back = s.CreateObject("BackKey").AddComponent<shell::BackKey>();
+    back.cardPanelClose = out.screens.cardPanelClose;
+    back.cardScreensClose = out.screens.closeButton;
+    if (options.backScene >= 0) {
+        Button& leave = BigButton(s, safe, "BackButton", vec2(700, 300), vec2(0),
+                                  Color::Hex(palette::kRed), "BACK", CloseIcon());
+        Place(*leave.sceneObject().rectTransform(), vec2(0, 1), vec2(60, -280), vec2(700, 300));
+        const int scene = options.backScene;
+        leave.onClick.AddListener([scene] { SceneManager::LoadScene(scene); });
+        out.backButton = &leave;
+        back.leave = &leave;
+    }
+
     // after the screens: the collection has loaded the equipped cards by its first frame
     SceneObject& playerObj = s.CreateObject("TapPlayer");
     PlayerBehaviour& player = playerObj.AddComponent<PlayerBehaviour>();
-    player.baseDamage = 5;
+    player.baseDamage = tuning::arena::kTapDamage;
     player.cam = &cam;
     out.player = &player;
     // the prototype stands still (no level runs here); drags swerve it from side to side

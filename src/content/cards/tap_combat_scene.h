@@ -1,11 +1,11 @@
 #pragma once
-// The tap-combat prototype: tap the red enemy to hit it with the Attack stat; every kill pays
+// The tap-combat arena: tap the red enemy to hit it with the Attack stat; every kill pays
 // 10 diamonds that fly to their counter. The same scene carries a wallet, the card and stat
-// screens (to buy Attack and equip cards), an on-screen hand that follows the pointer and the
-// swerve movement on the player. The content engineer registers it in the scene list
-// under a build index of their choice:
+// screens (the packs paid in diamonds, Attack and the equip slots), an on-screen hand that
+// follows the pointer, the swerve movement on the player, and a BACK button (Escape too) to
+// the scene it was opened from. It is registered in the scene list with that scene:
 //
-//     sceneList.Register(index, "TapCombat", content::cards::BuildTapCombatScene);
+//     sceneList.Register(index, "TapCombat", [](Scene& s) { BuildTapCombat(s, {backScene}); });
 #include "platform/core.h"
 
 #include "content/cards/card_screens.h"
@@ -16,6 +16,7 @@ class EnemyBehaviour;
 class PlayerBehaviour;
 
 namespace platform {
+class Button;
 class Camera;
 class Canvas;
 }  // namespace platform
@@ -30,14 +31,17 @@ struct TapCombatScene {
     platform::Ref<PlayerBehaviour> player;
     platform::Ref<EnemyBehaviour> enemy;
     platform::Ref<HandController> hand;
+    /// Loads the scene the arena goes back to.
+    platform::Ref<platform::Button> backButton;
     CardScreens screens;
 };
 
+struct TapCombatOptions {
+    /// The build index BACK (and Escape) loads; none when negative (no BACK button).
+    int backScene = -1;
+};
+
 /// Builds the scene's objects (the caller's scene build wakes them).
-TapCombatScene BuildTapCombat(platform::Scene& scene);
-/// The scene-list builder form.
-inline void BuildTapCombatScene(platform::Scene& scene) {
-    BuildTapCombat(scene);
-}
+TapCombatScene BuildTapCombat(platform::Scene& scene, const TapCombatOptions& options = {});
 
 }  // namespace content::cards

@@ -17,7 +17,8 @@ bool Click(const Ref<Button>& b) {
 
 void BackKey::Update() {
     if (!Input::GetKeyDown(Key::Escape)) return;
-    Click(cardPanelClose) || Click(cardScreensClose) || Click(resume) || Click(pause);
+    Click(cardPanelClose) || Click(cardScreensClose) || Click(resume) || Click(pause) ||
+        Click(leave);
 }
 
 }  // namespace content::shell

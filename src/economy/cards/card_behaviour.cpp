@@ -4,6 +4,7 @@
 #include "economy/cards/cards_handler.h"
 #include "helpers/behaviour_extensions.h"
 #include "platform/animation/animator.h"
+#include "platform/assert.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text_label.h"
@@ -32,10 +33,7 @@ void CardBehaviour::Start() {
 void CardBehaviour::SetCard(const CardPtr& card, CardsHandler& cardsHandler) {
     _card = card;
     _cardsHandler = &cardsHandler;
-    if (!_card) {
-        Log::Error("CardBehaviour '{}': given no card", name());
-        return;
-    }
+    if (!LW_ASSERT(_card, fmt::format("CardBehaviour '{}': given no card", name()))) return;
     UpdateUI();
     SetRareness(_card->Rarity());
 }

@@ -1,5 +1,6 @@
 #include "economy/cards/card_db.h"
 
+#include "platform/assert.h"
 #include "platform/log.h"
 
 #include <utility>
@@ -9,10 +10,8 @@ namespace Vardo::Cards {
 CardDB::CardDB(std::string name, std::vector<CardPtr> cards) : _name(std::move(name)) {
     cards_.reserve(cards.size());
     for (CardPtr& c : cards) {
-        if (!c) {
-            platform::Log::Error("CardDB '{}': an empty catalogue entry is dropped", _name);
+        if (!LW_ASSERT(c, fmt::format("CardDB '{}': an empty catalogue entry is dropped", _name)))
             continue;
-        }
         c->_id = static_cast<int32_t>(cards_.size());
         cards_.push_back(std::move(c));
     }

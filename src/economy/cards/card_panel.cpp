@@ -1,5 +1,6 @@
 #include "economy/cards/card_panel.h"
 
+#include "economy/cards/card_effects.h"
 #include "economy/cards/cards_handler.h"
 #include "helpers/number_extensions.h"
 #include "platform/animation/animator.h"
@@ -129,6 +130,7 @@ void CardPanel::UpdateUI() {
     SetShown(nameBGs, r, true);
     if (nameText) nameText->SetText(card.Name());
     if (descriptionText) descriptionText->SetText(card.Description());
+    if (levelEffectText) levelEffectText->SetText(CardEffects::LevelText(card));
     if (levelText) levelText->SetText(fmt::format("{}", int64_t{card.Level()} + 1));
 }
 

@@ -42,6 +42,8 @@ public:
     std::vector<Stat> stats;
     platform::Ref<platform::TextLabel> nameText;
     platform::Ref<platform::TextLabel> descriptionText;
+    /// What the card does in a level at its current level (see CardEffects).
+    platform::Ref<platform::TextLabel> levelEffectText;
     platform::Ref<platform::TextLabel> levelText;
     platform::Ref<platform::Image> icon;
     std::vector<platform::Ref<platform::SceneObject>> iconBGs;

@@ -11,7 +11,7 @@
 namespace platform {
 
 /// The outcome of a file operation: ok, or the reason it failed.
-struct FileStatus {
+struct [[nodiscard]] FileStatus {
     std::string error;  // empty when the operation succeeded
 
     bool ok() const { return error.empty(); }
@@ -19,7 +19,7 @@ struct FileStatus {
 };
 
 /// The content of a file, or the reason it could not be read.
-struct FileText {
+struct [[nodiscard]] FileText {
     std::optional<std::string> text;
     std::string error;
 };

@@ -54,4 +54,24 @@ void MemoryPrefStore::SetString(std::string_view key, std::string_view value) {
     Put(key, std::string(value));
 }
 
+std::vector<PrefEntry> MemoryPrefStore::Entries() {
+    std::vector<PrefEntry> out;
+    for (const auto& [key, value] : values_) {
+        PrefEntry e;
+        e.key = key;
+        if (const int32_t* i = std::get_if<int32_t>(&value)) {
+            e.type = PrefType::Int;
+            e.intValue = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            e.type = PrefType::Float;
+            e.floatValue = *f;
+        } else {
+            e.type = PrefType::String;
+            e.stringValue = std::get<std::string>(value);
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -23,6 +23,7 @@ public:
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
     std::string Describe() const override { return "memory"; }
+    std::vector<PrefEntry> Entries() override;
 
     /// Every key with its value, in key order (for tests and tools).
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }

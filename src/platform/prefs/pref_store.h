@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -11,6 +12,17 @@ enum class PrefType { Int = 0, Float = 1, String = 2 };
 
 /// Name of a type for log lines ("int", "float", "string").
 const char* PrefTypeName(PrefType type);
+
+/// One stored value with its key, as a copy of a store holds it (a replay's starting state).
+struct PrefEntry {
+    std::string key;
+    PrefType type = PrefType::Int;
+    int32_t intValue = 0;
+    float floatValue = 0;
+    std::string stringValue;
+
+    bool operator==(const PrefEntry&) const = default;
+};
 
 /// A string-keyed store of typed values. Each key holds one value of one type; a set with
 /// another type replaces it. A get of a key that holds another type returns the default and
@@ -31,6 +43,9 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     /// Where the values live, for log lines.
     virtual std::string Describe() const = 0;
+    /// Every key with its value, in key order (a value that reads as damaged gives the type's
+    /// default, as a get would).
+    virtual std::vector<PrefEntry> Entries() = 0;
 
 protected:
     /// The warning for a get whose key holds another type.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <string_view>
 #include <system_error>
 
 namespace platform {
@@ -16,6 +17,17 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+// WAL keeps readers off the writer's back on a disk. The browser's file system has no shared
+// memory for WAL's index: there a rollback journal, gone again after each commit, leaves the
+// database whole whenever the folder is written back to persistent storage.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+constexpr std::string_view kJournalName = "delete";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+constexpr std::string_view kJournalName = "wal";
+#endif
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
@@ -112,9 +124,9 @@ std::optional<SqlitePrefStore::OpenFailure> SqlitePrefStore::TryOpen(
     std::string text;
     if (auto f = singleText("PRAGMA integrity_check", text)) return f;
     if (text != "ok") return OpenFailure{SQLITE_CORRUPT, "integrity check: " + text};
-    if (auto f = singleText("PRAGMA journal_mode=WAL", text)) return f;
+    if (auto f = singleText(kJournalMode, text)) return f;
     // A file system without shared memory keeps the rollback journal: slower, still safe.
-    if (text != "wal")
+    if (text != kJournalName)
         Log::Warning("Prefs: {} keeps the {} journal; WAL is not available there", path.string(),
                      text);
     const char* sync =
@@ -295,6 +307,47 @@ void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
     }
     sqlite3_bind_text(upsert_, 3, TextOf(value), static_cast<int>(value.size()), SQLITE_STATIC);
     Store(key, PrefType::String, upsert_);
+}
+
+std::vector<PrefEntry> SqlitePrefStore::Entries() {
+    std::vector<std::pair<std::string, PrefType>> keys;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, type FROM prefs ORDER BY key", -1, &list, nullptr) !=
+        SQLITE_OK) {
+        LogFailure("list", "*");
+        return {};
+    }
+    int rc;
+    while ((rc = sqlite3_step(list)) == SQLITE_ROW) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(list, 0));
+        const int n = sqlite3_column_bytes(list, 0);
+        keys.emplace_back(k ? std::string(k, static_cast<size_t>(n)) : std::string(),
+                          static_cast<PrefType>(sqlite3_column_int(list, 1)));
+    }
+    if (rc != SQLITE_DONE) LogFailure("list", "*");
+    sqlite3_finalize(list);
+    // Each value through its typed get, so that a damaged one reads as a get reads it.
+    std::vector<PrefEntry> out;
+    for (auto& [key, type] : keys) {
+        PrefEntry e;
+        e.type = type;
+        switch (type) {
+            case PrefType::Int:
+                e.intValue = GetInt(key, 0);
+                break;
+            case PrefType::Float:
+                e.floatValue = GetFloat(key, 0);
+                break;
+            case PrefType::String:
+                e.stringValue = GetString(key, "");
+                break;
+            default:
+                continue;  // a type this build does not know: not a value it could read either
+        }
+        e.key = std::move(key);
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 
 }  // namespace platform

@@ -28,9 +28,9 @@ public:
     /// a fresh database is started, and the error log names both paths. None (after an error
     /// log) when not even a fresh database can be made there, or when the failure lies with
     /// the machine rather than the file (locked elsewhere, out of memory or disk, I/O error).
-    static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& path,
-                                                 Options options);
-    static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& path) {
+    [[nodiscard]] static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& path,
+                                                               Options options);
+    [[nodiscard]] static std::unique_ptr<SqlitePrefStore> Open(const std::filesystem::path& path) {
         return Open(path, Options{});
     }
     ~SqlitePrefStore() override;
@@ -45,6 +45,7 @@ public:
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
     std::string Describe() const override { return path_.string(); }
+    std::vector<PrefEntry> Entries() override;
 
     const std::filesystem::path& path() const { return path_; }
     /// The name a broken database at `path` is moved to, for a time given as
@@ -58,8 +59,9 @@ private:
         std::string reason;
     };
     SqlitePrefStore(std::filesystem::path path, sqlite3* db);
-    static std::optional<OpenFailure> TryOpen(const std::filesystem::path& path, Options options,
-                                              std::unique_ptr<SqlitePrefStore>& out);
+    [[nodiscard]] static std::optional<OpenFailure> TryOpen(const std::filesystem::path& path,
+                                                            Options options,
+                                                            std::unique_ptr<SqlitePrefStore>& out);
     /// Steps the lookup for `key`; true with the row ready when the key exists.
     bool Find(std::string_view key);
     /// Find, and true only when the row holds a `wanted` value (a warning when it holds another).
