@@ -7,6 +7,12 @@
 //   crashtest_writer write DIR [--naive]   (--naive: the file is rewritten in place, as a
 //                                           careless writer would, to show the check works)
 //   crashtest_writer check DIR
+//
+// "check-game" looks at the data folder of the real game after it was killed, as its next
+// start would find it: the store opens without an error (completing a commit the kill cut
+// short), "GameLevel" and "fakeLevel" are equal, and the game-data file, when there is one,
+// is a whole record the game can use.
+//   crashtest_writer check-game DIR
 #include "persistence/decimal_text.h"
 #include "persistence/file_data_handler.h"
 #include "persistence/game_data.h"
@@ -36,24 +42,25 @@ namespace {
 constexpr const char* kFile = "gamedata.json";
 constexpr int64_t kCoinStep = 1000003;  // balances are multiples of it, so a stray value shows
 
-// Every field depends on the state number, so a file mixing two states is seen.
+// Every field depends on the state number, so a file mixing two states is seen; every value
+// lies in the range the game reads. The state number itself is fireRateLevel - 1.
 gameData StateOf(int64_t i) {
     gameData d;
     const int n = static_cast<int>(i);
-    d.level = n;
+    d.level = n % 1000;
     d.currentExperience = static_cast<float>(n % 4096) + 0.5f;
     d.requiredExperience = static_cast<float>(n % 1000) * 0.25f;
     d.minSliderValue = static_cast<float>(n % 7);
     d.fireRate = 1.f / static_cast<float>(n % 13 + 1);
-    d.meleeDamage = static_cast<float>(n) * 2.f;
+    d.meleeDamage = static_cast<float>(n % 100000) * 2.f + 1;
     d.fireRateCost = static_cast<float>(n % 333) + 0.125f;
     d.fireRateLevel = n + 1;
     d.firePowerCost = static_cast<float>(n % 555) + 0.75f;
     d.firePowerLevel = n + 2;
     d.incomeCost = static_cast<float>(n % 777) + 0.0625f;
     d.incomeLevel = n + 3;
-    d.gameLevel = n ^ 0x5a5a;
-    d.lootTime = n % 60;
+    d.gameLevel = (n ^ 0x5a5a) % 999999 + 1;
+    d.lootTime = n % 60 + 1;
     return d;
 }
 
@@ -155,10 +162,10 @@ int Check(const fs::path& dir) {
         if (!r.data) {
             problems.push_back("the game-data file does not parse (" + std::to_string(text.size()) +
                                " bytes): " + r.error.substr(0, 80));
-        } else if (!r.dropped.empty() || !(*r.data == StateOf(r.data->level))) {
+        } else if (!r.dropped.empty() || !(*r.data == StateOf(r.data->fireRateLevel - 1))) {
             problems.push_back("the game-data file mixes states");
         } else {
-            fileState = r.data->level;
+            fileState = r.data->fireRateLevel - 1;
             if (!allowed(*fileState))
                 problems.push_back("the game-data file holds state " + std::to_string(*fileState));
         }
@@ -197,6 +204,41 @@ int Check(const fs::path& dir) {
     return 1;
 }
 
+int CheckGame(const fs::path& dir) {
+    std::vector<std::string> problems;
+    Log::Capture log;
+    auto store = OpenPrefs(dir);
+    int gameLevel = 1, shownLevel = 1;
+    if (!store || log.Count(platform::LogLevel::Error) > 0) {
+        problems.push_back("the preference database could not be opened as it was");
+    } else {
+        gameLevel = store->GetInt("GameLevel", 1);
+        shownLevel = store->GetInt("fakeLevel", 1);
+        if (gameLevel != shownLevel)
+            problems.push_back("GameLevel " + std::to_string(gameLevel) + " and fakeLevel " +
+                               std::to_string(shownLevel) + " are apart");
+    }
+    store.reset();
+    const fs::path file = dir / kFile;
+    if (fs::exists(file)) {
+        std::ifstream in(file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        GameDataJson::Result r = GameDataJson::Parse(text);
+        if (!r.data)
+            problems.push_back("the game-data file does not parse: " + r.error);
+        else if (!r.dropped.empty())
+            problems.push_back("the game-data file holds a value the game cannot use: " +
+                               r.dropped.front());
+    }
+    if (problems.empty()) {
+        std::printf("ok, level %d\n", gameLevel);
+        return 0;
+    }
+    for (const std::string& p : problems) std::printf("%s; ", p.c_str());
+    std::printf("\n");
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +246,8 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "write")
         return Write(argv[2], argc >= 4 && std::string(argv[3]) == "--naive");
     if (argc == 3 && std::string(argv[1]) == "check") return Check(argv[2]);
-    std::fprintf(stderr, "usage: crashtest_writer write DIR [--naive] | check DIR\n");
+    if (argc == 3 && std::string(argv[1]) == "check-game") return CheckGame(argv[2]);
+    std::fprintf(stderr,
+                 "usage: crashtest_writer write DIR [--naive] | check DIR | check-game DIR\n");
     return 2;
 }

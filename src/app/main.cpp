@@ -4,6 +4,7 @@
 //                 [--quality auto|low|high] [--show-fps] [--frame-log FILE]
 //                 [--input-script FILE] [--screenshot PATH] [--frames N]
 //   lootwave <anything else>      handed to the headless runner (sim, ...)
+#include "app/sim/data_folder.h"
 #include "app/sim/sim_main.h"
 #include "app/sim/sim_options.h"
 #include "content/game.h"
@@ -15,6 +16,7 @@
 
 #if LOOTWAVE_HAS_WINDOW
 #include "app/window/front_end.h"
+#include "app/window/startup_notice.h"
 #include "app/window/window_options.h"
 #endif
 
@@ -34,11 +36,25 @@ int Play(const std::vector<std::string>& args) {
         return 2;
     }
     const app::WindowOptions& options = *parsed.options;
-    return app::RunWindow(options, app::sim::ResolveDataFolder(options.dataDir),
-                          [](platform::Engine& engine, app::FrontEnd&) {
-                              content::RegisterGame(engine);
-                              engine.LoadSceneNow(content::kLevelSceneIndex);
-                          });
+    if (!app::WindowWouldBeSeen(options)) {
+        std::fprintf(stderr,
+                     "lootwave play: there is no display to show the window on (DISPLAY and "
+                     "WAYLAND_DISPLAY are unset); use 'lootwave sim' to play headless\n");
+        return app::kExitRefused;
+    }
+    const std::string dataPath = app::sim::ResolveDataFolder(options.dataDir);
+    app::DataFolder folder = app::OpenDataFolder(dataPath);
+    if (!folder.ok()) {
+        std::fprintf(stderr, "lootwave: %s\n", folder.error.c_str());
+        return app::ShowStartupNotice(options, folder.error, app::kExitRefused);
+    }
+    return app::RunWindow(
+        options, dataPath,
+        [](platform::Engine& engine, app::FrontEnd&) {
+            content::RegisterGame(engine);
+            engine.LoadSceneNow(content::kLevelSceneIndex);
+        },
+        folder.prefs);
 }
 #endif
 

@@ -20,6 +20,7 @@
 #include "content/pickups.h"
 #include "content/shell/back_key.h"
 #include "content/shell/guide_line.h"
+#include "content/shell/save_notice_view.h"
 #include "content/shell/settings_panel.h"
 #include "content/shell/sound_list.h"
 #include "content/tuning.h"
@@ -255,6 +256,7 @@ void BuildLevelScene(Scene& s) {
     back.resume = settings.resume;
     back.pause = hud.pauseButton->GetComponent<Button>();
     hud.canvas->sceneObject().AddComponent<LevelProgressBar>().bar = hud.progress;
+    shell::BuildSaveNotice(s, hud.canvas->transform());
 
     SceneObject& uiManagerObject = s.CreateObject("CustomUIManager");
     CustomUIManager& panels = uiManagerObject.AddComponent<CustomUIManager>();

@@ -5,7 +5,8 @@
 // Difficulty: level 1 is a short wave of weak enemies; each level adds enemies (the list below)
 // and three points of life per enemy (the enemy's own rule). Box sets unlock at levels 1, 2, 3
 // and 5, so the loot, and with it the melee damage the character brings into the wave, grows
-// too. Past the end of the wave list the spawner sends its full wave of 100.
+// too. The list runs to level 100, a step every third level; past its end the spawner sends
+// its full wave of 100.
 #include "platform/math.h"
 
 #include <array>
@@ -18,9 +19,12 @@ using platform::vec3;
 // ---- the level ----
 namespace level {
 /// Wave size by level number (entry 0 is level 1).
-inline constexpr std::array<int, 40> kEnemyCountByLevel = {
+inline constexpr std::array<int, 100> kEnemyCountByLevel = {
     3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 13, 14, 14, 15, 15, 16, 16, 17, 17, 18,
-    18, 18, 19, 19, 19, 20, 20, 20, 21, 21, 21, 22, 22, 22, 23, 23, 23, 24, 24, 24};
+    18, 18, 19, 19, 19, 20, 20, 20, 21, 21, 21, 22, 22, 22, 23, 23, 23, 24, 24, 24,
+    25, 25, 25, 26, 26, 26, 27, 27, 27, 28, 28, 28, 29, 29, 29, 30, 30, 30, 31, 31,
+    31, 32, 32, 32, 33, 33, 33, 34, 34, 34, 35, 35, 35, 36, 36, 36, 37, 37, 37, 38,
+    38, 38, 39, 39, 39, 40, 40, 40, 41, 41, 41, 42, 42, 42, 43, 43, 43, 44, 44, 44};
 /// Coins added to every kill on top of the level number.
 inline constexpr int64_t kIncomeCount = 2;
 /// The prize shown (and flown, carrying nothing) on the level-complete panel.

@@ -5,6 +5,8 @@
 #include "level/tutorial_behaviour.h"
 #include "persistence/data_persistance_manager.h"
 #include "persistence/pref_keys.h"
+#include "persistence/save_load_manager.h"
+#include "persistence/stored_range.h"
 #include "platform/animation/animator.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
@@ -63,7 +65,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
     if (CameraBrain* brain = sceneObject().scene().FindObjectOfType<CameraBrain>())
         brain->defaultBlend.time = kCameraBlendSeconds;
-    level = Prefs::GetInt(PrefKeys::GameLevel, PrefKeys::GameLevelAbsent);
+    level = SaveLoadManager::GetGameLevel();
     StartSequence(*this, TapToStartCameraActivate());
     // The data manager runs its own first-frame set-up on demand, so this load is safe
     // whichever first frame comes first.
@@ -274,7 +276,9 @@ void GameManager::LoadData(const gameData& data) {
 }
 
 void GameManager::SaveData(gameData& data) {
-    data.lootTime = static_cast<int>(lootTime);
+    // Within the range the file can hold, so the conversion to int stays defined.
+    data.lootTime =
+        static_cast<int>(std::clamp(lootTime, 0.f, static_cast<float>(StoredRanges::kMaxLootTime)));
 }
 
 // ---- in-run upgrade steps ----
@@ -305,7 +309,8 @@ void GameManager::DamageIncremental(bool temp) {
 }
 
 void GameManager::IncomeIncremental() {
-    lootTime += 1;
+    // The loot phase stops growing at its longest; a step beyond is paid and changes nothing.
+    lootTime = std::min(lootTime + 1, static_cast<float>(StoredRanges::kMaxLootTime));
     if (timeText) timeText->text = FormatCountdown(lootTime);
 }
 

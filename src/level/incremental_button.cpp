@@ -3,11 +3,14 @@
 #include "economy/currency/currencies_handler.h"
 #include "level/game_manager.h"
 #include "level/instantiate_keeping_rotation.h"
+#include "persistence/data_persistance_manager.h"
 #include "platform/animation/animator.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_label.h"
 #include "player/char_controller.h"
+#include "ui/in_game_ui.h"
 
 #include <cmath>
 #include <cstdint>
@@ -52,6 +55,8 @@ void IncrementalButton::IncreaseAll() {
     if (coverImage) coverImage->SetActive(false);
     if (buttonImage) buttonImage->sprite = avaliable;
 
+    // The payment and what it buys land in one commit (see the save at the end).
+    PrefsTransaction purchase;
     if (CurrenciesHandler* wallet = CurrenciesHandler::GetInstance())
         wallet->UpdateCurrency(-static_cast<int64_t>(cost), CurrencyTypes::Coins, false, false);
 
@@ -77,6 +82,12 @@ void IncrementalButton::IncreaseAll() {
             game->IncomeIncremental();
             break;
     }
+    // Before the tap to start the upgrade lives only in the game-data file, which holds
+    // nothing of the run yet: saving it here keeps the coins paid and the upgrade bought
+    // together. Once the loot phase runs, the file keeps what the tap saved.
+    const InGameUI* screen = character ? character->inGameUI.get() : nullptr;
+    if (!game->lootPhaseStarted && !(screen && screen->levelStarted))
+        if (DataPersistanceManager* data = DataPersistanceManager::Instance()) data->SaveGame();
 }
 
 void IncrementalButton::FillData() {

@@ -62,6 +62,10 @@ void DataPersistanceManager::LoadGame() {
 
 void DataPersistanceManager::SaveGame() {
     EnsureStarted();
+    if (levelEnded_) {
+        Log::Info("The level is over: the game-data file already holds the next level's start");
+        return;
+    }
     // Before the first load the participants hold their unloaded values (zero costs, times
     // and damage): writing them would replace the player's file with a broken one.
     if (!gameData) {
@@ -76,6 +80,13 @@ void DataPersistanceManager::SaveGame() {
 
 void DataPersistanceManager::NewGame() {
     gameData = ::gameData{};
+}
+
+void DataPersistanceManager::EndLevel() {
+    EnsureStarted();
+    levelEnded_ = true;
+    // Replaced, never deleted: the file always holds a whole record of one level or the next.
+    fileDataHandler->Save(::gameData{});
 }
 
 void DataPersistanceManager::DeleteGame() {

@@ -43,6 +43,12 @@ public:
     void NewGame();
     /// Deletes the file if it exists; the record and the participants keep their values.
     void DeleteGame();
+    /// The level is won: the file gets a new game's record, the start of the next level,
+    /// written with the store's open transaction so that it lands together with the raised
+    /// level numbers. Later saves of this scene (a quit on the result screen) leave it so.
+    void EndLevel();
+    /// True once EndLevel ran in this scene.
+    bool levelEnded() const { return levelEnded_; }
 
     /// The number of participants found on the first frame.
     size_t participantCount() const { return dataPersistances.size(); }
@@ -64,4 +70,5 @@ private:
     std::vector<Participant> dataPersistances;
     std::optional<FileDataHandler> fileDataHandler;
     bool started_ = false;
+    bool levelEnded_ = false;
 };

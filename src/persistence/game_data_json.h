@@ -18,8 +18,9 @@ public:
         std::optional<gameData> data;
         /// Why there is no data.
         std::string error;
-        /// One line per key that was not taken: a value of the wrong type, out of its field's
-        /// range, or a key the record does not have. Its field keeps the new-game value.
+        /// One line per value that was not taken (of the wrong type, or outside the range the
+        /// game can use for its field, which then keeps the new-game value), and one for the
+        /// keys the record does not have. Lines name fields and kinds, never stored content.
         std::vector<std::string> dropped;
     };
 

@@ -1,9 +1,12 @@
 #include "persistence/save_load_manager.h"
 
 #include "persistence/decimal_text.h"
+#include "persistence/pref_keys.h"
+#include "persistence/stored_range.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
 
+#include <algorithm>
 #include <limits>
 
 using platform::Log;
@@ -23,13 +26,25 @@ std::string Indexed(std::string_view prefix, int index, std::string_view suffix 
 }
 
 // Counters stop at the top of their range instead of wrapping to a negative number.
-int Incremented(int value) {
-    return value == std::numeric_limits<int>::max() ? value : value + 1;
+int Incremented(int value, int top = std::numeric_limits<int>::max()) {
+    return value >= top ? top : value + 1;
 }
 
-// A stored text in a log line: bounded, since the store may hold anything.
-std::string_view Excerpt(const std::string& text) {
-    return std::string_view(text).substr(0, 40);
+int32_t Stored(const std::string& key, int32_t absent) {
+    return Prefs::GetInt(key, absent);
+}
+float Stored(const std::string& key, float absent) {
+    return Prefs::GetFloat(key, absent);
+}
+
+// A stored number the game uses: outside its range it reads as the absent value.
+template <class T>
+T Ranged(const std::string& key, T absent, StoredRange<T> range) {
+    const T value = Stored(key, absent);
+    if (range.Contains(value)) return value;
+    Log::Warning("SaveLoadManager: \"{}\" holds a number outside {}; reading {}", key, range.Text(),
+                 absent);
+    return absent;
 }
 
 const char* kIncrementalKeys[] = {"incremental1", "incremental2", "incremental3"};
@@ -41,8 +56,11 @@ int64_t SaveLoadManager::GetDecimal(const std::string& key, int64_t absent) {
     const std::string absentText = DecimalText::Format(absent);
     std::string text = Prefs::GetString(key, absentText);
     if (std::optional<int64_t> value = DecimalText::Parse(text)) return *value;
-    Log::Error("SaveLoadManager: \"{}\" holds \"{}\"{}, which is not a 64-bit decimal; reading {}",
-               key, Excerpt(text), text.size() > 40 ? "..." : "", absent);
+    // The stored text itself stays out of the log: it may be anything.
+    Log::Error(
+        "SaveLoadManager: \"{}\" holds a text of {} bytes that is not a 64-bit decimal; "
+        "reading {}",
+        key, text.size(), absent);
     return absent;
 }
 
@@ -105,7 +123,8 @@ void SaveLoadManager::SetCardCounter(std::string_view key, int count, int level)
 }
 
 std::pair<int, int> SaveLoadManager::GetCardCounter(std::string_view key) {
-    return {Prefs::GetInt(Cat(key, "count"), 0), Prefs::GetInt(Cat(key, "level"), 0)};
+    return {Ranged(Cat(key, "count"), 0, StoredRanges::kCount),
+            Ranged(Cat(key, "level"), 0, StoredRanges::kCount)};
 }
 
 void SaveLoadManager::SetCardWatchedRewardedCount(std::string_view key, int count) {
@@ -113,7 +132,7 @@ void SaveLoadManager::SetCardWatchedRewardedCount(std::string_view key, int coun
 }
 
 int SaveLoadManager::GetCardWatchedRewardedCount(std::string_view key) {
-    return Prefs::GetInt(Cat("_watchedRewardedFor_", key), 0);
+    return Ranged(Cat("_watchedRewardedFor_", key), 0, StoredRanges::kCount);
 }
 
 void SaveLoadManager::SetTutorial(int tut) {
@@ -206,7 +225,7 @@ void SaveLoadManager::SetStat(std::string_view name, int level) {
     Prefs::SetInt(Cat("Stat_", name), level);
 }
 int SaveLoadManager::GetStat(std::string_view name) {
-    return Prefs::GetInt(Cat("Stat_", name), 0);
+    return Ranged(Cat("Stat_", name), 0, StoredRanges::kCount);
 }
 
 void SaveLoadManager::SetBuff(std::string_view name, int level) {
@@ -222,21 +241,31 @@ void SaveLoadManager::SetLastPlayedLevel(int i) {
     Prefs::SetInt("lastPlayedLevel", i);
 }
 int SaveLoadManager::GetLastPlayedLevel() {
-    return Prefs::GetInt("lastPlayedLevel", 1);
+    return Ranged("lastPlayedLevel", 1, StoredRanges::kSceneIndex);
 }
 
 void SaveLoadManager::IncreaseFakeLevel() {
-    Prefs::SetInt("fakeLevel", Incremented(GetFakeLevel()));
+    Prefs::SetInt("fakeLevel", Incremented(GetFakeLevel(), StoredRanges::kMaxLevel));
 }
 int SaveLoadManager::GetFakeLevel() {
-    return Prefs::GetInt("fakeLevel", 1);
+    return Ranged("fakeLevel", 1, StoredRanges::kLevel);
+}
+
+void SaveLoadManager::SetGameLevel(int level) {
+    Prefs::SetInt(PrefKeys::GameLevel, level);
+}
+int SaveLoadManager::GetGameLevel() {
+    return Ranged(PrefKeys::GameLevel, PrefKeys::GameLevelAbsent, StoredRanges::kLevel);
+}
+int SaveLoadManager::NextLevel(int level) {
+    return Incremented(std::max(level, 0), StoredRanges::kMaxLevel);
 }
 
 void SaveLoadManager::SetSoundVolume(float i) {
     Prefs::SetFloat("soundVolume", i);
 }
 float SaveLoadManager::GetSoundVolume() {
-    return Prefs::GetFloat("soundVolume", 1);
+    return Ranged("soundVolume", 1.f, StoredRanges::kVolume);
 }
 
 void SaveLoadManager::SetHapticState(int i) {

@@ -1,8 +1,9 @@
 #pragma once
 // Typed accessors of the preference store: every key the game reads or writes through it,
 // with its encoding and the value returned when the key is absent. No state of its own; every
-// call reads or writes the store at once. Wrong or damaged stored values read as the absent
-// value with a log line, and stay stored until the next set replaces them.
+// call reads or writes the store at once. Wrong or damaged stored values, and numbers the
+// game reads outside the range it can use (StoredRanges), read as the absent value with a log
+// line, and stay stored until the next set replaces them.
 #include "persistence/currency_types.h"
 
 #include <chrono>
@@ -37,7 +38,7 @@ public:
     /// key + "countRaid", "rewcountRaid" (-1 when absent), "levelRaid" (0).
     static void SetRaid(std::string_view key, int count, int rewCount, int level);
     static std::tuple<int, int, int> GetRaid(std::string_view key);
-    /// key + "count" and key + "level" (ints; 0 when absent) -> (count, level).
+    /// key + "count" and key + "level" (ints; 0 when absent or negative) -> (count, level).
     static void SetCardCounter(std::string_view key, int count, int level);
     static std::pair<int, int> GetCardCounter(std::string_view key);
     /// "_watchedRewardedFor_" + key (int; 0 when absent).
@@ -76,7 +77,7 @@ public:
     /// "_level" (int; 0 when absent).
     static void SetLevel(int wave);
     static int GetLevel();
-    /// "Stat_" + name (int; 0 when absent).
+    /// "Stat_" + name (int; 0 when absent or negative).
     static void SetStat(std::string_view name, int level);
     static int GetStat(std::string_view name);
     /// "Buff_" + name (int; 0 when absent).
@@ -85,10 +86,17 @@ public:
     /// "lastPlayedLevel" (scene index; 1 when absent).
     static void SetLastPlayedLevel(int i);
     static int GetLastPlayedLevel();
-    /// "fakeLevel" (the level number shown; 1 when absent): stores GetFakeLevel() + 1.
+    /// "fakeLevel" (the level number shown; 1 when absent): stores GetFakeLevel() + 1, at most
+    /// the highest level.
     static void IncreaseFakeLevel();
     static int GetFakeLevel();
-    /// "soundVolume" (float; 1 when absent).
+    /// "GameLevel" (the level number that drives the content; 1 when absent or outside 1 to
+    /// the highest level).
+    static void SetGameLevel(int level);
+    static int GetGameLevel();
+    /// The level after `level`: one more, at most the highest level.
+    static int NextLevel(int level);
+    /// "soundVolume" (float; 1 when absent or outside 0 to 1).
     static void SetSoundVolume(float i);
     static float GetSoundVolume();
     /// "hapticState": stores the int given; on when absent or equal to 1.

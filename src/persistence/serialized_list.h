@@ -98,7 +98,7 @@ struct SerializedValue<SerializedList<T>> {
             T value{};
             if (!SerializedValue<T>::Read(element, value))
                 return fail("element " + std::to_string(items.size()) + " is not a valid " +
-                            detail::TypeName(typeid(T)) + ": " + JsonNumbers::Excerpt(element));
+                            detail::TypeName(typeid(T)) + " (it is " + element.type_name() + ")");
             items.push_back(std::move(value));
         }
         out.list = std::move(items);

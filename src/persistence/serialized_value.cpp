@@ -29,8 +29,12 @@ std::string Compact(const Json& j) {
 std::optional<Json> ParseJson(std::string_view text, std::string& why) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        why = e.what();
+    } catch (const Json::parse_error& e) {
+        // The library's message quotes what it last read; a log line never echoes stored text.
+        why = "not valid JSON (a syntax error at byte " + std::to_string(e.byte) + ")";
+        return std::nullopt;
+    } catch (const Json::exception&) {
+        why = "not valid JSON";
         return std::nullopt;
     }
 }

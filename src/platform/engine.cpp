@@ -28,7 +28,8 @@ ApplicationState g_application;
 namespace {
 Engine* g_current = nullptr;
 
-std::unique_ptr<PrefStore> OpenPrefs(const EngineConfig& config) {
+std::shared_ptr<PrefStore> OpenPrefs(const EngineConfig& config) {
+    if (config.prefStore) return config.prefStore;
     if (!config.dataPath.empty() && !config.memoryPrefs) {
         const std::filesystem::path folder(config.dataPath);
         std::unique_ptr<PrefStore> store;
@@ -39,7 +40,7 @@ std::unique_ptr<PrefStore> OpenPrefs(const EngineConfig& config) {
         if (store) return store;
         Log::Error("Prefs: preferences are kept in memory for this run and will not be saved");
     }
-    return std::make_unique<MemoryPrefStore>();
+    return std::make_shared<MemoryPrefStore>();
 }
 }  // namespace
 

@@ -29,6 +29,9 @@ struct EngineConfig {
     std::string dataPath;
     /// Keep preferences in memory even when dataPath is set (nothing survives the engine).
     bool memoryPrefs = false;
+    /// A store opened by the caller (the executables open theirs before the engine, so that a
+    /// store that cannot be opened stops the start); used instead of opening one.
+    std::shared_ptr<PrefStore> prefStore = nullptr;
     /// True for tests and the bot; the window sets false.
     bool headless = true;
     int screenWidth = 1080;
@@ -102,7 +105,7 @@ private:
     void RunFixedSteps();
 
     EngineConfig config_;
-    std::unique_ptr<PrefStore> prefs_;
+    std::shared_ptr<PrefStore> prefs_;
     PrefStore* previousPrefs_ = nullptr;
     SceneList sceneList_;
     InputState input_;

@@ -7,14 +7,28 @@
 
 namespace platform {
 
+namespace {
+// One clock per thread: an engine and its scenes live on the thread that made them.
+thread_local uint64_t gLocalClock = 0;
+}  // namespace
+
 Transform::~Transform() = default;
 
+uint64_t Transform::LocalClock() {
+    return gLocalClock;
+}
+
 void Transform::MarkDirty() {
+    localStamp_ = ++gLocalClock;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
     if (fresh_) return;
     ++version_;
     dirty_ = true;
     fresh_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkWorldDirty();
 }
 
 uint32_t Transform::version() const {
@@ -53,6 +67,14 @@ void Transform::SetLocalPositionSilently(vec3 p) {
 void Transform::SetLocalRotation(quat r) {
     localRotation_ = glm::normalize(r);
     MarkDirty();
+}
+
+bool Transform::ChangeLocalRotation(quat r) {
+    const quat n = glm::normalize(r);
+    if (n == localRotation_) return false;
+    localRotation_ = n;
+    MarkDirty();
+    return true;
 }
 
 void Transform::SetLocalScale(vec3 s) {

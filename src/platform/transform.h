@@ -21,6 +21,9 @@ public:
     void SetLocalPosition(vec3 p);
     quat localRotation() const { return localRotation_; }
     void SetLocalRotation(quat r);
+    /// SetLocalRotation, except that nothing happens (no version grows) when the rotation it
+    /// would store is the one held. True when the transform moved.
+    bool ChangeLocalRotation(quat r);
     vec3 localScale() const { return localScale_; }
     void SetLocalScale(vec3 s);
     vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
@@ -77,6 +80,13 @@ public:
     /// Grows whenever this transform's world placement may have changed: a reader that sees
     /// the same number as before may rely on the placement being the same.
     uint32_t version() const;
+    /// Grows whenever this transform's own placement under its parent changes: its local
+    /// values or its parent (not a move of an ancestor). The numbers come from one clock for all
+    /// transforms, so a reader may note LocalClock() and later ask whether anything along a
+    /// chain of transforms changed since.
+    uint64_t localStamp() const { return localStamp_; }
+    /// The latest stamp given to any transform.
+    static uint64_t LocalClock();
 
 protected:
     /// Called after the local position changed (RectTransform keeps its anchors in step).
@@ -91,6 +101,8 @@ private:
     friend class SceneObject;
     friend class Scene;
     void UpdateWorld() const;
+    /// Marks this transform and its subtree as moved in the world.
+    void MarkWorldDirty();
 
     vec3 localPosition_{0};
     quat localRotation_{1, 0, 0, 0};
@@ -106,6 +118,7 @@ private:
     // there: a subtree moved several times a frame is walked once.
     mutable bool fresh_ = false;
     uint32_t version_ = 0;
+    uint64_t localStamp_ = 0;
 };
 
 /// An axis-aligned rectangle: lower-left corner and size.

@@ -3,6 +3,7 @@
 #include "economy/currency/currencies_handler.h"
 #include "helpers/number_extensions.h"
 #include "helpers/saturating.h"
+#include "platform/prefs/pref_store.h"
 #include "stats/stat_ui.h"
 
 #include <fmt/format.h>
@@ -63,6 +64,8 @@ void StatsHandler::StatUnit::Buy() {
         statUI->UpdateUI(price, false);
         return;
     }
+    // The stat's new level and its payment land in one commit.
+    PrefsTransaction purchase;
     level = std::min(Vardo::Helpers::SaturatingAdd(level, 1), stat->MaxLevel());
     statUI->OnPurchasedSucceeded();
     StatsHandler* handler = StatsHandler::GetInstance();

@@ -9,6 +9,7 @@
 #include "platform/analytics/analytics.h"
 #include "platform/animation/animator.h"
 #include "platform/haptics/haptics.h"
+#include "platform/prefs/pref_store.h"
 #include "platform/prefs/prefs.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
@@ -50,7 +51,13 @@ void InGameUI::Start() {
     SetTimeScale(1);
 
     const int lastPlayed = SaveLoadManager::GetLastPlayedLevel();
-    if (lastPlayed != SceneManager::GetActiveScene().buildIndex())
+    // A stored scene past the last level scene is none the game has: stay on this one.
+    if (levelCountOfGame > 0 && lastPlayed > levelCountOfGame)
+        Log::Warning(
+            "InGameUI: the last played scene {} is past the last level scene {}; "
+            "staying on this one",
+            lastPlayed, levelCountOfGame);
+    else if (lastPlayed != SceneManager::GetActiveScene().buildIndex())
         SceneManager::LoadScene(lastPlayed);
 
     if (levelText) levelText->text = std::to_string(SaveLoadManager::GetFakeLevel());
@@ -147,12 +154,7 @@ Sequence InGameUI::LevelComplete() {
     if (CharController* character = CharController::charController.get();
         character && character->animator)
         character->animator->SetTrigger("Win");
-    if (GameManager* game = GameManager::instance.get()) {
-        game->level += 1;
-        Prefs::SetInt(PrefKeys::GameLevel, game->level);
-    } else {
-        Log::Error("InGameUI: no level controller; the level number is not raised");
-    }
+    RecordLevelEnd();
     SetActive(confettiRain, true);
     ShowOneChildAtRandom(happyEmojisHolder.get());
     levelFinished = true;
@@ -160,24 +162,44 @@ Sequence InGameUI::LevelComplete() {
     co_await WaitSeconds(3);
 
     GameManager* game = GameManager::instance.get();
-    const Boxes* unlocked = nullptr;
-    if (game) {
-        for (size_t i = 0; i < unlockableBoxes.size(); ++i) {
-            Log::Info("{} : {}", i, unlockableBoxes[i].unlockedLevel);
-            if (unlockableBoxes[i].unlockedLevel == game->level) {
-                unlocked = &unlockableBoxes[i];
-                break;
-            }
-        }
-    }
+    const Boxes* unlocked = game ? UnlockedAt(game->level, true) : nullptr;
     CustomUIManager* ui = CustomUIManager::instance.get();
     if (unlocked && ui) {
         SetActive(ui->unlockPanel, true);
         if (ui->unlockPanelIcon) ui->unlockPanelIcon->sprite = unlocked->icon;
-        Prefs::SetInt(fmt::format("{}{}", PrefKeys::BoxUnlockPanel, game->level), 1);
     }
     // An open unlock panel holds the reward back until its close control opens it.
     if (!(ui && ui->unlockPanel && ui->unlockPanel->activeSelf())) OpenRewardPanel();
+}
+
+const Boxes* InGameUI::UnlockedAt(int level, bool logEntries) const {
+    for (size_t i = 0; i < unlockableBoxes.size(); ++i) {
+        if (logEntries) Log::Info("{} : {}", i, unlockableBoxes[i].unlockedLevel);
+        if (unlockableBoxes[i].unlockedLevel == level) return &unlockableBoxes[i];
+    }
+    return nullptr;
+}
+
+void InGameUI::RecordLevelEnd() {
+    GameManager* game = GameManager::instance.get();
+    if (!game) {
+        Log::Error("InGameUI: no level controller; the level number is not raised");
+        return;
+    }
+    // Everything a won level changes in storage lands in one commit: the level number, the
+    // level shown, the unlock note and the next level's game-data file. A crash or a full
+    // disk at any moment leaves all of them as before or all as after, never the two level
+    // numbers apart.
+    PrefsTransaction levelEnd;
+    game->level = SaveLoadManager::NextLevel(game->level);
+    SaveLoadManager::SetGameLevel(game->level);
+    SaveLoadManager::IncreaseFakeLevel();
+    if (UnlockedAt(game->level, false))
+        Prefs::SetInt(fmt::format("{}{}", PrefKeys::BoxUnlockPanel, game->level), 1);
+    if (DataPersistanceManager* data = DataPersistanceManager::Instance())
+        data->EndLevel();
+    else
+        Log::Error("InGameUI: no data persistance manager; the game-data file keeps this level");
 }
 
 void InGameUI::OpenRewardPanel() {
@@ -256,8 +278,8 @@ Sequence InGameUI::LevelFail(bool reportFailure) {
 }
 
 void InGameUI::LoadNextLevel() {
-    // Every press deletes the game-data file, even while a reload is under way.
-    if (GameManager* game = GameManager::instance.get()) game->ResetIncrementals();
+    // The win already gave the game-data file the next level's start (RecordLevelEnd), so
+    // there is nothing to delete here.
     if (!isLoading) StartSequence(*this, Load());
 }
 
@@ -274,8 +296,8 @@ void InGameUI::PlayTransition() {
 }
 
 Sequence InGameUI::Load() {
+    // The level shown was raised with the level itself, at the win.
     PlayTransition();
-    SaveLoadManager::IncreaseFakeLevel();
 
     co_await WaitRealtime(0.5f);
 

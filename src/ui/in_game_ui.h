@@ -89,6 +89,11 @@ public:
 
 private:
     void SendLevelEvents(int id);
+    /// The box set unlocked at `level`, if any (logging each entry looked at, when asked).
+    const Boxes* UnlockedAt(int level, bool logEntries) const;
+    /// Raises and stores the level, the level shown and the unlock note, and gives the
+    /// game-data file the next level's start, all in one commit.
+    void RecordLevelEnd();
     void RescaleCanvas();
     void DisableUIObjs();
     platform::Sequence Load();

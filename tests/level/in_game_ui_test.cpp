@@ -1,6 +1,7 @@
 // The level UI: the set-up when a level opens, the result sequences and panels, the prize
 // count-up, the reloads for continue and retry, the analytics reports and the developer keys.
 #include "level/level_rig.h"
+#include "persistence/game_data_json.h"
 #include "persistence/pref_keys.h"
 #include "persistence/save_load_manager.h"
 #include "platform/analytics/analytics.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace platform;
 using namespace level_tests;
@@ -23,6 +26,11 @@ std::vector<AnalyticsEvent> Reports(AnalyticsEventKind kind) {
     for (const AnalyticsEvent& e : Analytics::recorded())
         if (e.kind == kind) out.push_back(e);
     return out;
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 int ActiveChildren(Transform& holder) {
@@ -159,7 +167,8 @@ TEST_F(LevelUI, CompletionRaisesTheLevelAtOnceAndOpensTheRewardThreeSecondsLater
     EXPECT_FALSE(rig.pauseButton->activeSelf());
     EXPECT_FALSE(rig.levelIndicator->activeSelf());
     EXPECT_FALSE(rig.progress->sceneObject().activeSelf());
-    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 1) << "the displayed level waits for continue";
+    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 2) << "the displayed level is raised with it";
+    EXPECT_EQ(rig.levelText->text, "1") << "the screen keeps showing the level just won";
 }
 
 TEST_F(LevelUI, TheUnlockPanelHoldsTheRewardBackUntilItIsClosed) {
@@ -287,29 +296,29 @@ TEST_F(LevelUI, AnAttemptHasOneResultTheFirstOneHolds) {
     }
 }
 
-TEST_F(LevelUI, ContinueResetsTheUpgradesEachPressButReloadsOnce) {
+TEST_F(LevelUI, ContinueReloadsOnceAndLeavesTheWonLevelsFileAsTheWinWroteIt) {
     rig.options.startCoins = 100;
     Load();
     const auto file = world.dataDir() / DataPersistanceManager::kDefaultFileName;
     rig.buttons[0]->IncreaseAll();
     rig.inGameUI->StartLevel();
-    ASSERT_TRUE(std::filesystem::exists(file));
+    rig.inGameUI->CallLevelComplete();
+    const std::string nextLevelStart = ReadWhole(file);
+    EXPECT_EQ(nextLevelStart, GameDataJson::Write(gameData{})) << "replaced at the win";
     Haptics::ResetCounters();
 
     Time::SetTimeScale(0);  // continue works from a paused game too
     rig.inGameUI->LoadNextLevel();
-    EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(rig.inGameUI->isLoading);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
     EXPECT_TRUE(rig.transition->GetBool("on"));
     EXPECT_EQ(Haptics::selectionCount(), 1);
-    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 2);
 
-    rig.data->SaveGame();  // the second press deletes again
+    rig.data->SaveGame();  // a quit on the result screen: the won level's values stay out
     rig.inGameUI->LoadNextLevel();
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 2) << "one Load only";
+    EXPECT_EQ(ReadWhole(file), nextLevelStart);
+    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 2) << "continue raises nothing more";
     EXPECT_EQ(Haptics::selectionCount(), 1);
 
     const int builds = rig.builds;
@@ -384,8 +393,11 @@ TEST_F(LevelUI, RetryReloadsAfterOneSecondWithTheDataOfTheLastTap) {
 TEST_F(LevelUI, ContinueAfterRetryPressIsIgnored) {
     Load();
     rig.inGameUI->RestartLevel();
+    const int builds = rig.builds;
     rig.inGameUI->LoadNextLevel();
-    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 1) << "the reload under way blocks Load";
+    world.StepSeconds(1.1f);
+    EXPECT_EQ(rig.builds, builds + 1) << "the reload under way blocks Load";
+    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 1);
 }
 
 TEST_F(LevelUI, DeveloperKeysReplayResultsAndHandOutCoins) {

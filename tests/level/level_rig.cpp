@@ -306,8 +306,9 @@ void LevelRig::Build(Scene& scene) {
 }
 
 void LoadRig(testing_support::TestWorld& world, LevelRig& rig, int buildIndex) {
-    // The data folder is fresh: the first frame's load starts a new game and says so.
-    testing_support::ExpectError(testing_support::kNewGameError);
+    // With no game-data file yet, the first frame's load starts a new game and says so.
+    if (!std::filesystem::exists(world.dataDir() / DataPersistanceManager::kDefaultFileName))
+        testing_support::ExpectError(testing_support::kNewGameError);
     for (int i = 1; i <= std::max(rig.options.levelCountOfGame, buildIndex); ++i) {
         world.engine().sceneList().Register(i, "Level" + std::to_string(i), [&rig](Scene& s) {
             LevelRig fresh;

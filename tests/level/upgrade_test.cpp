@@ -1,9 +1,13 @@
 // The in-run upgrade buttons: prices, payment, affordability, the three upgrade steps and
 // what the game-data file keeps of them.
 #include "level/level_rig.h"
+#include "persistence/stored_range.h"
+#include "platform/prefs/prefs.h"
 #include "platform/ui/button.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace platform;
 using namespace level_tests;
@@ -151,6 +155,41 @@ TEST_F(Upgrades, PricesLevelsAndUpgradedValuesSurviveASaveAndLoad) {
     EXPECT_FLOAT_EQ(FireRate().cost, 12);
     EXPECT_EQ(FireRate().level, 2);
     EXPECT_EQ(FireRate().levelText->text, "Level 2") << "loading fills the labels";
+}
+
+TEST_F(Upgrades, StoredValuesTheGameCannotUseTakeTheirDefaults) {
+    // A negative price was always affordable and paid the buyer; a loot time of 0 skipped the
+    // loot phase, one of two billion seconds never ended; a level below 1 gave the largest
+    // wave with no boxes.
+    {
+        std::ofstream file(world.dataDir() / DataPersistanceManager::kDefaultFileName);
+        file << R"({"fireRateCost": -100, "firePowerCost": -1e30, "lootTime": 2147483647})";
+    }
+    Prefs::SetInt("GameLevel", -5);
+    testing_support::ExpectError("\"fireRateCost\" holds a number outside 0 to 1000000000000000");
+    testing_support::ExpectError("\"firePowerCost\" holds a number outside 0 to 1000000000000000");
+    testing_support::ExpectError("\"lootTime\" holds a number outside 1 to 300");
+    testing_support::ExpectWarning("\"GameLevel\" holds a number outside 1 to 1000000; reading 1");
+    Load(5);
+    EXPECT_EQ(rig.game->level, 1);
+    EXPECT_FLOAT_EQ(FireRate().cost, 10);
+    EXPECT_FLOAT_EQ(Damage().cost, 50);
+    EXPECT_FLOAT_EQ(rig.game->lootTime, 25);
+    FireRate().IncreaseAll();
+    EXPECT_EQ(Coins(), 5) << "10 is more than the balance: nothing is paid, nothing gained";
+    EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "\"GameLevel\" holds a number outside"));
+    EXPECT_TRUE(world.log().Contains(LogLevel::Error, "\"fireRateCost\" holds a number outside"));
+}
+
+TEST_F(Upgrades, TheLootTimeStopsGrowingAtItsLongestAndIsSavedWithinIt) {
+    Load(0);
+    rig.game->lootTime = static_cast<float>(StoredRanges::kMaxLootTime);
+    rig.game->IncomeIncremental();
+    EXPECT_FLOAT_EQ(rig.game->lootTime, static_cast<float>(StoredRanges::kMaxLootTime));
+    rig.game->lootTime = 2147483647.f;  // whatever a bug might leave there
+    gameData d;
+    rig.game->SaveData(d);
+    EXPECT_EQ(d.lootTime, StoredRanges::kMaxLootTime) << "never the wrapped -2147483648";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Files in the data folder: names that stay inside it, capped reads, atomic replacement.
 #include "platform/files/files.h"
 #include "persistence_fixtures.h"
+#include "platform/files/data_folder_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using persistence_test::ReadWhole;
 using persistence_test::TempFolder;
@@ -55,6 +58,22 @@ TEST(Files, ReadTakesWholeFilesUpToTheCapAndNoMore) {
     platform::FileText folder = Files::Read(dir.path(), 10);
     EXPECT_FALSE(folder.text);
     EXPECT_NE(folder.error.find("not a regular file"), std::string::npos);
+}
+
+TEST(Files, ReadNeitherBlocksOnAFifoNorFollowsALink) {
+    // A plain open of a FIFO waits for a writer for ever.
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    platform::FileText fifo = Files::Read(dir / "fifo", 10);
+    EXPECT_FALSE(fifo.text);
+    EXPECT_EQ(fifo.problem, platform::FileText::Problem::NotRegular);
+
+    WriteWhole(dir / "target", "secret");
+    std::filesystem::create_symlink(dir / "target", dir / "link");
+    platform::FileText link = Files::Read(dir / "link", 10);
+    EXPECT_FALSE(link.text);
+    EXPECT_EQ(link.problem, platform::FileText::Problem::NotRegular);
+    EXPECT_NE(link.error.find("symbolic link"), std::string::npos) << link.error;
 }
 
 TEST(Files, WriteAtomicReplacesTheContentAndLeavesNoTempFile) {
@@ -122,6 +141,54 @@ TEST(Files, DefaultDataFolderFollowsTheOverrideThenXdg) {
     else
         unsetenv("XDG_DATA_HOME");
     if (saved) setenv("LOOTWAVE_DATA_DIR", keep.c_str(), 1);
+}
+
+TEST(DataFolderLock, OneProcessHoldsTheFolderAndASecondIsToldWho) {
+    TempFolder dir;
+    const auto folder = dir / "data";
+    auto first = platform::DataFolderLock::Acquire(folder);
+    ASSERT_TRUE(first.lock) << first.error;
+    EXPECT_TRUE(std::filesystem::is_directory(folder)) << "created on the way";
+
+    auto second = platform::DataFolderLock::Acquire(folder);
+    EXPECT_FALSE(second.lock);
+    EXPECT_TRUE(second.inUse);
+    EXPECT_NE(second.error.find(folder.string() + " is in use by another LootWave (process " +
+                                std::to_string(::getpid()) + ")"),
+              std::string::npos)
+        << second.error;
+
+    first.lock.reset();
+    EXPECT_TRUE(platform::DataFolderLock::Acquire(folder).lock) << "free again once released";
+}
+
+TEST(DataFolderLock, AFolderThatCannotHoldTheSavesIsRefusedWithTheReason) {
+    TempFolder dir;
+    WriteWhole(dir / "a-file", "x");
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "linked");
+    ASSERT_TRUE(Files::CreateDirectories(dir / "linked-lock"));
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "linked-lock" / "lootwave.lock");
+    struct Case {
+        std::filesystem::path folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir / "a-file", "it is a file, not a folder"},
+        {dir / "a-file" / "sub", "cannot be used: Not a directory"},
+        {"/proc/lootwave-data", "cannot be used"},
+        {dir / "linked-lock", "lootwave.lock is a symbolic link"},
+        {"", "no data folder"},
+    };
+    for (const Case& c : cases) {
+        auto r = platform::DataFolderLock::Acquire(c.folder);
+        EXPECT_FALSE(r.lock) << c.folder;
+        EXPECT_FALSE(r.inUse) << c.folder;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+        if (!c.folder.empty()) {
+            EXPECT_NE(r.error.find(c.folder.string()), std::string::npos) << r.error;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere")) << "no link is followed";
 }
 
 }  // namespace

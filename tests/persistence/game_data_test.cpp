@@ -8,12 +8,14 @@
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <vector>
 
 using persistence_test::ReadWhole;
 using persistence_test::TempFolder;
@@ -90,21 +92,22 @@ TEST(GameDataJson, EveryFieldLandsUnderItsOwnKeyAndReadsBack) {
 }
 
 TEST(GameDataJson, ExtremeValuesRoundTripBitForBit) {
+    // The edges of what the game can use, and floats that print with many digits.
     gameData d;
-    d.level = std::numeric_limits<int>::min();
+    d.level = 1000;
     d.currentExperience = 0.1f;
-    d.requiredExperience = std::numeric_limits<float>::max();
+    d.requiredExperience = 1e9f;
     d.minSliderValue = -0.0f;
-    d.fireRate = std::numeric_limits<float>::denorm_min();
-    d.meleeDamage = -std::numeric_limits<float>::max();
+    d.fireRate = 0.05f;
+    d.meleeDamage = 1e6f;
     d.fireRateCost = 16777217.f;
-    d.fireRateLevel = std::numeric_limits<int>::max();
+    d.fireRateLevel = 1'000'000;
     d.firePowerCost = 1.f / 3.f;
-    d.firePowerLevel = -1;
+    d.firePowerLevel = 1;
     d.incomeCost = std::numeric_limits<float>::min();
-    d.incomeLevel = 0;
-    d.gameLevel = 123456789;
-    d.lootTime = -25;
+    d.incomeLevel = 999'999;
+    d.gameLevel = 123456;
+    d.lootTime = 300;
     GameDataJson::Result back = GameDataJson::Parse(GameDataJson::Write(d));
     ASSERT_TRUE(back.data);
     EXPECT_TRUE(back.dropped.empty());
@@ -142,11 +145,11 @@ std::string Nested(int depth) {
 TEST(GameDataJson, DamagedTextsLoadWhatIsValidAndNothingElse) {
     auto none = [](gameData&) {};
     const LoadCase cases[] = {
-        {"empty", "", false, none, 0, "parse_error"},
-        {"not JSON", "level = 3", false, none, 0, "parse_error"},
-        {"cut short", "{\"level\": 3, \"fireRate\"", false, none, 0, "parse_error"},
-        {"NaN literal", "{\"fireRate\": NaN}", false, none, 0, "parse_error"},
-        {"overflowing number", "{\"fireRate\": 1e999}", false, none, 0, "overflow"},
+        {"empty", "", false, none, 0, "not valid JSON"},
+        {"not JSON", "level = 3", false, none, 0, "not valid JSON (a syntax error at byte 1)"},
+        {"cut short", "{\"level\": 3, \"fireRate\"", false, none, 0, "not valid JSON"},
+        {"NaN literal", "{\"fireRate\": NaN}", false, none, 0, "not valid JSON"},
+        {"overflowing number", "{\"fireRate\": 1e999}", false, none, 0, "too large"},
         {"an array", "[1, 2]", false, none, 0, "array, not an object"},
         {"a number", "42", false, none, 0, "number, not an object"},
         {"null", "null", false, none, 0, "null, not an object"},
@@ -165,9 +168,10 @@ TEST(GameDataJson, DamagedTextsLoadWhatIsValidAndNothingElse) {
              d.incomeLevel = 2;
          },
          0, nullptr},
-        {"lowest int", "{\"level\": -2147483648}", true,
-         [](gameData& d) { d.level = std::numeric_limits<int>::min(); }, 0, nullptr},
-        {"string for an int", "{\"level\": \"3\"}", true, none, 1, "\"level\" holds \"3\""},
+        {"lowest int", "{\"level\": -2147483648}", true, none, 1,
+         "\"level\" holds a number outside 0 to 1000; it takes 0"},
+        {"string for an int", "{\"level\": \"3\"}", true, none, 1,
+         "\"level\" holds a string, not a 32-bit integer"},
         {"fraction for an int", "{\"level\": 3.5}", true, none, 1, "not a 32-bit integer"},
         {"int above range", "{\"level\": 2147483648}", true, none, 1, "\"level\""},
         {"int below range", "{\"level\": -2147483649}", true, none, 1, "\"level\""},
@@ -178,14 +182,26 @@ TEST(GameDataJson, DamagedTextsLoadWhatIsValidAndNothingElse) {
         {"boolean value", "{\"meleeDamage\": true}", true, none, 1, "\"meleeDamage\""},
         {"object value", "{\"meleeDamage\": {\"x\": 1}}", true, none, 1, "\"meleeDamage\""},
         {"deep array value", Nested(100000), true, none, 1, "\"level\""},
-        {"unknown key", "{\"lootTime\": 30, \"bogus\": 1}", true,
-         [](gameData& d) { d.lootTime = 30; }, 1, "unknown key \"bogus\""},
+        {"unknown keys", "{\"lootTime\": 30, \"bogus\": 1, \"other\": 2}", true,
+         [](gameData& d) { d.lootTime = 30; }, 1, "ignored 2 keys the record does not have"},
         {"bad among good", "{\"level\": 4, \"fireRate\": \"fast\", \"meleeDamage\": 2.5}", true,
          [](gameData& d) {
              d.level = 4;
              d.meleeDamage = 2.5f;
          },
          1, "\"fireRate\""},
+        // In range of the type, not of the game: each takes its new-game value.
+        {"negative price", "{\"fireRateCost\": -100}", true, none, 1,
+         "\"fireRateCost\" holds a number outside 0 to 1000000000000000; it takes 10"},
+        {"hugely negative price", "{\"firePowerCost\": -1e30}", true, none, 1, "\"firePowerCost\""},
+        {"price beyond any balance", "{\"incomeCost\": 1e30}", true, none, 1, "\"incomeCost\""},
+        {"no loot time", "{\"lootTime\": 0}", true, none, 1, "\"lootTime\" holds a number outside"},
+        {"endless loot time", "{\"lootTime\": 2147483647}", true, none, 1, "it takes 25"},
+        {"no attack interval", "{\"fireRate\": 0}", true, none, 1, "\"fireRate\""},
+        {"no damage", "{\"meleeDamage\": 0}", true, none, 1, "\"meleeDamage\""},
+        {"purchase level 0", "{\"incomeLevel\": 0}", true, none, 1, "\"incomeLevel\""},
+        {"negative experience", "{\"currentExperience\": -1}", true, none, 1,
+         "\"currentExperience\""},
         {"duplicate key: the last wins", "{\"level\": 1, \"level\": 2}", true,
          [](gameData& d) { d.level = 2; }, 0, nullptr},
         {"byte order mark", "\xEF\xBB\xBF{\"level\": 5}", true, [](gameData& d) { d.level = 5; }, 0,
@@ -209,11 +225,24 @@ TEST(GameDataJson, DamagedTextsLoadWhatIsValidAndNothingElse) {
     }
 }
 
+TEST(GameDataJson, ErrorsNameFieldsAndKindsButNeverEchoTheText) {
+    // Whatever stands in the file's place may hold anything; the log must not repeat it.
+    for (const char* text :
+         {"{\"level\": \"hunter2\", \"hunter2\": 1, \"lootTime\": [\"hunter2\"]}",
+          "{\"level\": hunter2}", "hunter2", "[\"hunter2\"]"}) {
+        GameDataJson::Result r = GameDataJson::Parse(text);
+        EXPECT_EQ(r.error.find("hunter2"), std::string::npos) << r.error;
+        for (const std::string& line : r.dropped)
+            EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+    }
+}
+
 // ---- the file ----
 
 class GameDataFile : public ::testing::Test {
 protected:
     TempFolder dir;
+    persistence_test::BoundMemoryPrefs prefs;
     Log::Capture log;
     FileDataHandler handler{dir.path().string(), "gamedata.json"};
     std::filesystem::path file() const { return dir / "gamedata.json"; }
@@ -264,21 +293,31 @@ TEST_F(GameDataFile, NamesThatLeaveTheDataFolderAreRefused) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no data folder is set"));
 }
 
-TEST_F(GameDataFile, AFailedSaveLogsAndKeepsThePreviousFileWhole) {
-    testing_support::ExpectError("Error occured when trying to save data to file ");
+TEST_F(GameDataFile, AFailedSaveKeepsThePreviousFileWholeAndLandsWithTheNextSave) {
+    testing_support::ExpectError("saving failed: cannot create ");
     gameData old;
     old.level = 6;
     ASSERT_TRUE(handler.Save(old));
+    const std::string oldText = ReadWhole(file());
+    // A folder in the temp file's place makes every write fail, as a full disk would.
     std::filesystem::create_directory(platform::Files::TempPathFor(file()));
     gameData next;
     next.level = 7;
     EXPECT_FALSE(handler.Save(next));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Error occured when trying to save data to file " +
-                                                  file().string() + "\n"));
-    EXPECT_EQ(handler.Load(), old);
+    EXPECT_EQ(ReadWhole(file()), oldText);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "saving failed: cannot create " + file().string()));
+    EXPECT_EQ(handler.Load(), next) << "this process plays on with what it saved";
+
+    std::filesystem::remove(platform::Files::TempPathFor(file()));
+    gameData later;
+    later.level = 8;
+    EXPECT_TRUE(handler.Save(later));
+    EXPECT_EQ(ReadWhole(file()), GameDataJson::Write(later));
+    EXPECT_FALSE(prefs.store.saveProblem());
 }
 
-TEST_F(GameDataFile, AnUnusableFileLogsTheLoadErrorWithThePath) {
+TEST_F(GameDataFile, ABrokenFileIsMovedAsideWithTheLoadError) {
     testing_support::ExpectError("Error occured when trying to load data to file ");
     const std::pair<const char*, std::string> cases[] = {
         {"not JSON", "{{{"},
@@ -295,12 +334,43 @@ TEST_F(GameDataFile, AnUnusableFileLogsTheLoadErrorWithThePath) {
                 "Error occured when trying to load data to file " + file().string() + "\n", 0),
             0u)
             << log.lines()[0].text;
+        EXPECT_FALSE(std::filesystem::exists(file())) << what;
+        std::vector<std::filesystem::path> aside;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().starts_with("gamedata.json.broken-"))
+                aside.push_back(e.path());
+        ASSERT_FALSE(aside.empty()) << what;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "moved to " + dir.path().string())) << what;
+        for (const auto& p : aside) std::filesystem::remove(p);
     }
 }
 
+TEST_F(GameDataFile, WhatIsNoRegularFileIsNeitherReadNorFollowedNorMoved) {
+    testing_support::ExpectError("not a regular file");
+    // A FIFO would block a plain open for ever; a link would lead the read (and the log)
+    // into another file.
+    ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+    EXPECT_FALSE(handler.Load());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));
+    EXPECT_TRUE(std::filesystem::is_fifo(file()));
+    std::filesystem::remove(file());
+
+    const auto elsewhere = dir / "elsewhere.json";
+    WriteWhole(elsewhere, R"({"level": 9, "secret": "hunter2"})");
+    std::filesystem::create_symlink(elsewhere, file());
+    log.Clear();
+    EXPECT_FALSE(handler.Load());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "symbolic link"));
+    EXPECT_FALSE(log.Contains("hunter2"));
+    ASSERT_TRUE(handler.Save(gameData{}));
+    EXPECT_FALSE(std::filesystem::is_symlink(file())) << "the link itself is replaced";
+    EXPECT_EQ(ReadWhole(file()), kNewGameText);
+    EXPECT_EQ(ReadWhole(elsewhere), R"({"level": 9, "secret": "hunter2"})");
+}
+
 TEST_F(GameDataFile, DroppedValuesAreLoggedOneLineEach) {
-    testing_support::ExpectError("\"fireRate\" holds \"x\", not a finite float; it takes 1");
-    testing_support::ExpectError("\"lootTime\" holds 1e+20, not a 32-bit integer; it takes 25");
+    testing_support::ExpectError("\"fireRate\" holds a string, not a finite float; it takes 1");
+    testing_support::ExpectError("\"lootTime\" holds a number that is not a whole 32-bit one");
     WriteWhole(file(), R"({"level": 2, "fireRate": "x", "lootTime": 1e20})");
     std::optional<gameData> d = handler.Load();
     ASSERT_TRUE(d);

@@ -2,6 +2,7 @@
 // stored values read as.
 #include "persistence/save_load_manager.h"
 #include "persistence/pref_keys.h"
+#include "persistence/stored_range.h"
 #include "persistence_fixtures.h"
 #include "platform/log.h"
 #include "support/log_guard.h"
@@ -425,7 +426,8 @@ TEST_F(PreferenceKeys, HapticsStayOffUntilAOneIsStored) {
 }
 
 TEST_F(PreferenceKeys, ABalanceTextThatIsNotA64BitDecimalReadsZeroAndStaysUntilTheNextChange) {
-    testing_support::ExpectError("which is not a 64-bit decimal; reading ");
+    testing_support::ExpectError("that is not a 64-bit decimal; reading 0");
+    testing_support::ExpectError("that is not a 64-bit decimal; reading -1");
     const std::string bad[] = {"",
                                " ",
                                "abc",
@@ -481,12 +483,61 @@ TEST_F(PreferenceKeys, ABalanceStoredAsAnotherTypeReadsZeroWithAWarning) {
 }
 
 TEST_F(PreferenceKeys, CountersStopAtTheTopInsteadOfWrapping) {
-    Prefs::SetInt("fakeLevel", std::numeric_limits<int>::max());
+    Prefs::SetInt("fakeLevel", StoredRanges::kMaxLevel);
     SaveLoadManager::IncreaseFakeLevel();
-    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), std::numeric_limits<int>::max());
+    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), StoredRanges::kMaxLevel);
+    EXPECT_EQ(SaveLoadManager::NextLevel(StoredRanges::kMaxLevel), StoredRanges::kMaxLevel);
+    EXPECT_EQ(SaveLoadManager::NextLevel(41), 42);
     Prefs::SetInt("incremental1", std::numeric_limits<int>::max());
     SaveLoadManager::IncreaseIncrementalLevel(0);
     EXPECT_EQ(SaveLoadManager::GetIncrementalLevel(0), std::numeric_limits<int>::max());
+}
+
+TEST_F(PreferenceKeys, NumbersOutsideWhatTheGameUsesReadAsTheirDefaultWithAWarning) {
+    testing_support::ExpectWarning("holds a number outside");
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        std::function<std::string()> read;
+        const char* reads;
+        bool warns;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"a level", [] { Prefs::SetInt("GameLevel", 7); },
+         [] { return Text(SaveLoadManager::GetGameLevel()); }, "7", false},
+        {"the highest level", [] { Prefs::SetInt("GameLevel", StoredRanges::kMaxLevel); },
+         [] { return Text(SaveLoadManager::GetGameLevel()); }, "1000000", false},
+        {"level 0", [] { Prefs::SetInt("GameLevel", 0); },
+         [] { return Text(SaveLoadManager::GetGameLevel()); }, "1", true},
+        {"a negative level", [] { Prefs::SetInt("GameLevel", -5); },
+         [] { return Text(SaveLoadManager::GetGameLevel()); }, "1", true},
+        {"a level past the highest",
+         [] { Prefs::SetInt("GameLevel", std::numeric_limits<int>::max()); },
+         [] { return Text(SaveLoadManager::GetGameLevel()); }, "1", true},
+        {"shown level 0", [] { Prefs::SetInt("fakeLevel", 0); },
+         [] { return Text(SaveLoadManager::GetFakeLevel()); }, "1", true},
+        {"a negative scene", [] { Prefs::SetInt("lastPlayedLevel", -3); },
+         [] { return Text(SaveLoadManager::GetLastPlayedLevel()); }, "1", true},
+        {"a negative stat level", [] { Prefs::SetInt("Stat_Attack", -2); },
+         [] { return Text(SaveLoadManager::GetStat("Attack")); }, "0", true},
+        {"a negative card count", [] { SaveLoadManager::SetCardCounter("deckBoughtCards", -1, 2); },
+         [] { return Text(SaveLoadManager::GetCardCounter("deckBoughtCards")); }, "0 2", true},
+        {"a volume above 1", [] { Prefs::SetFloat("soundVolume", 2.5f); },
+         [] { return Text(SaveLoadManager::GetSoundVolume()); }, "1", true},
+        {"a volume of NaN", [nan] { Prefs::SetFloat("soundVolume", nan); },
+         [] { return Text(SaveLoadManager::GetSoundVolume()); }, "1", true},
+    };
+    for (const Case& c : cases) {
+        prefs.store.Clear();
+        c.store();
+        log.Clear();
+        EXPECT_EQ(c.read(), c.reads) << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Warning), c.warns ? 1 : 0) << c.what;
+        if (c.warns) {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "holds a number outside")) << c.what;
+        }
+    }
 }
 
 TEST_F(PreferenceKeys, StoredDatePartsThatMakeNoDateReadAsNoneWithAnError) {

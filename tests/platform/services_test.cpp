@@ -120,6 +120,30 @@ TEST(Analytics, AnUnwritableFileLogsOnceAndPlayGoesOn) {
     EXPECT_EQ(Analytics::recorded().size(), 2u) << "an unnamed custom event is dropped";
 }
 
+TEST(Analytics, TheFileIsRotatedAtItsSizeAndNeverWrittenThroughALink) {
+    testing_support::ExpectWarning("Analytics: cannot append to ");  // the link
+    TestWorld world;
+    const std::filesystem::path file = world.dataDir() / "analytics.jsonl";
+    {
+        std::ofstream big(file, std::ios::binary);
+        big << std::string(Analytics::kRotateBytes, 'x');
+    }
+    Analytics::LevelStarted(1);
+    EXPECT_EQ(std::filesystem::file_size(file.string() + ".1"), Analytics::kRotateBytes);
+    ASSERT_EQ(ReadLines(file).size(), 1u) << "a new file starts with the report";
+    Analytics::LevelStarted(2);
+    EXPECT_EQ(ReadLines(file).size(), 2u);
+
+    const std::filesystem::path target = world.dataDir() / "elsewhere.txt";
+    { std::ofstream(target) << "mine\n"; }
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(target, file);
+    Analytics::LevelStarted(3);
+    EXPECT_EQ(std::filesystem::file_size(target), 5u) << "the link's target is left alone";
+    EXPECT_EQ(world.log().Count(LogLevel::Warning), 1);
+    EXPECT_EQ(Analytics::recorded().size(), 3u);
+}
+
 TEST(Analytics, ANewEngineStartsWithAnEmptyRecorder) {
     {
         TestWorld first;

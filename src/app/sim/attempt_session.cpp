@@ -79,7 +79,9 @@ bool ExpectedRunError(const LogLine& line) {
 SessionAttempt PlaySessionAttempt(const RunConfig& run, int attempt, Replay* record,
                                   const SessionHooks& hooks) {
     const uint64_t seed = AttemptSeed(run.seed, attempt);
-    Engine engine(AttemptEngine(seed, run.dataDir, kRunScreenWidth, kRunScreenHeight));
+    EngineConfig config = AttemptEngine(seed, run.dataDir, kRunScreenWidth, kRunScreenHeight);
+    config.prefStore = run.prefs;
+    Engine engine(config);
     content::RegisterGame(engine);
     if (record) {
         *record = Replay();

@@ -16,6 +16,7 @@
 namespace platform {
 class Engine;
 struct LogLine;
+class PrefStore;
 }  // namespace platform
 
 namespace app::sim {
@@ -29,6 +30,9 @@ struct RunConfig {
     uint64_t seed = 1;
     /// The run's data folder (it exists).
     std::string dataDir;
+    /// The folder's preference store, opened once for the run; none: each attempt's engine
+    /// opens the folder's own.
+    std::shared_ptr<platform::PrefStore> prefs;
     /// The bot and the runner; the bot's seed is set per attempt.
     HeadlessRunner::Options runner;
 };

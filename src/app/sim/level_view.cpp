@@ -121,9 +121,26 @@ int LevelView::BoxCount() const {
 std::vector<vec3> LevelView::EnemyPositions() const {
     std::vector<vec3> out;
     if (!engine_.hasScene()) return out;
-    for (SceneObject* o : engine_.scene().GetRootObjects())
-        if (o->activeInHierarchy() && o->CompareTag("Enemy") && !o->destroyQueued())
+    Scene& scene = engine_.scene();
+    // Enemies are root objects tagged when they are made, so the roots to look at change only
+    // when something is created: the walk over every object of the scene is made again then
+    // (or for another scene: the witness, a root of the walked scene, goes with it).
+    if (&scene != enemyScene_ || !enemyWitness_ || scene.createdCount() != enemyCreated_) {
+        enemyScene_ = &scene;
+        enemyCreated_ = scene.createdCount();
+        enemyWitness_.Reset();
+        enemyRoots_.clear();
+        for (SceneObject* o : scene.GetRootObjects()) {
+            if (!enemyWitness_) enemyWitness_ = o;
+            if (o->CompareTag("Enemy")) enemyRoots_.emplace_back(o);
+        }
+    }
+    for (const Ref<SceneObject>& r : enemyRoots_) {
+        const SceneObject* o = r.get();
+        if (o && !o->transform().parent() && o->activeInHierarchy() && o->CompareTag("Enemy") &&
+            !o->destroyQueued())
             out.push_back(o->transform().position());
+    }
     return out;
 }
 

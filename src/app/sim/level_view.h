@@ -90,6 +90,11 @@ private:
     std::vector<platform::Ref<platform::Button>> upgrades_;
     platform::Ref<platform::TextLabel> levelNumber_, waveText_;
     CardScreensView cards_;
+    // The roots tagged "Enemy", in scene order, as of the scene's creation count.
+    mutable const platform::Scene* enemyScene_ = nullptr;
+    mutable uint64_t enemyCreated_ = 0;
+    mutable platform::Ref<platform::SceneObject> enemyWitness_;
+    mutable std::vector<platform::Ref<platform::SceneObject>> enemyRoots_;
 };
 
 }  // namespace app::sim

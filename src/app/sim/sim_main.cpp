@@ -2,9 +2,12 @@
 
 #include "app/sim/attempt_session.h"
 #include "app/sim/balance_lab.h"
+#include "app/sim/data_folder.h"
 #include "app/sim/screenshot_observer.h"
 #include "app/sim/window_replayer.h"
 #include "platform/core.h"
+
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <memory>
@@ -20,6 +23,15 @@ int RunSim(const SimOptions& options, std::FILE* out) {
     RunConfig run;
     run.seed = options.seed;
     run.dataDir = ResolveDataFolder(options.dataDir);
+    // The folder is held and its store open for the whole run; every attempt's engine plays
+    // on that store.
+    DataFolder folder = OpenDataFolder(run.dataDir);
+    if (!folder.ok()) {
+        std::fprintf(stderr, "lootwave: %s\n", folder.error.c_str());
+        return kExitRefused;
+    }
+    run.prefs = folder.prefs;
+    run.runner.attemptTimeout = options.giveUpSeconds;
     if (!options.recordDir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(options.recordDir, ec);
@@ -40,7 +52,7 @@ int RunSim(const SimOptions& options, std::FILE* out) {
                                      &pictured);
             return shots;
         };
-    int won = 0;
+    int won = 0, gaveUp = 0;
     for (int i = 1; i <= options.attempts; ++i) {
         Replay replay;
         const bool record = !options.recordDir.empty();
@@ -53,6 +65,7 @@ int RunSim(const SimOptions& options, std::FILE* out) {
             if (!WriteReplay(replay, path, error)) platform::Log::Error("sim: {}", error);
         }
         won += report.won ? 1 : 0;
+        gaveUp += report.timedOut ? 1 : 0;
         std::fprintf(out, "%s\n", FormatReport(report, options.report).c_str());
         std::fflush(out);
     }
@@ -60,8 +73,10 @@ int RunSim(const SimOptions& options, std::FILE* out) {
     for (const platform::LogLine& line : log.lines())
         if (line.level == platform::LogLevel::Error && !ExpectedRunError(line)) ++errors;
     if (options.report == ReportFormat::Text)
-        std::fprintf(out, "%d attempts: %d won, %d lost; %d errors logged\n", options.attempts, won,
-                     options.attempts - won, errors);
+        std::fprintf(out, "%d attempts: %d won, %d lost%s; %d errors logged\n", options.attempts,
+                     won, options.attempts - won,
+                     gaveUp > 0 ? fmt::format(" ({} gave up)", gaveUp).c_str() : "", errors);
+    if (gaveUp > 0) return kExitGaveUp;
     return errors > 0 ? 1 : 0;
 }
 
@@ -127,11 +142,12 @@ int RunHeadless(const std::vector<std::string>& args) {
         return RunBalance(*parsed.options, stderr);
     }
     std::fprintf(stderr, "lootwave: unknown command '%s'\n", args[0].c_str());
-    std::fprintf(stderr,
-                 "usage: lootwave [play ...] | lootwave sim [--attempts N] [--seed S] "
-                 "[--data-dir D] [--report text|json] [--screenshots DIR] [--record DIR] | "
-                 "lootwave replay FILE [--window] [--screenshot PNG] | lootwave balance "
-                 "[--seeds N] [--attempts M] [--jobs J] [--out DIR] [--record-lost DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: lootwave [play ...] | lootwave sim [--attempts N] [--seed S] "
+        "[--data-dir D] [--report text|json] [--screenshots DIR] [--record DIR] [--give-up S] | "
+        "lootwave replay FILE [--window] [--screenshot PNG] | lootwave balance "
+        "[--seeds N] [--attempts M] [--jobs J] [--out DIR] [--record-lost DIR]\n");
     return 2;
 }
 

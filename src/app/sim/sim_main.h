@@ -8,8 +8,12 @@
 
 namespace app::sim {
 
+/// The exit code of a sim in which an attempt reached the give-up time without a result.
+inline constexpr int kExitGaveUp = 3;
+
 /// `lootwave sim ...`: plays the attempts and writes one report line per attempt to `out`.
-/// The exit code: 0, 1 when errors were logged, 2 for bad arguments.
+/// The exit code: 0; 1 when errors were logged; 2 for bad arguments or a data folder the game
+/// cannot start on (one line on stderr says why); kExitGaveUp when an attempt was given up.
 int RunSim(const SimOptions& options, std::FILE* out);
 
 /// `lootwave replay FILE ...`: plays a recorded attempt, headless or in the window, and writes

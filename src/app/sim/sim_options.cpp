@@ -1,10 +1,8 @@
 #include "app/sim/sim_options.h"
 
-#include "platform/log.h"
+#include "platform/files/files.h"
 
 #include <charconv>
-#include <cstdlib>
-#include <filesystem>
 #include <system_error>
 
 namespace app::sim {
@@ -47,6 +45,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
                 o.report = ReportFormat::Json;
             else
                 return {std::nullopt, "--report is text or json, not '" + v + "'"};
+        } else if (a == "--give-up") {
+            if (!value(v) || !ParseNumber(v, o.giveUpSeconds) || !(o.giveUpSeconds > 0))
+                return {std::nullopt, "--give-up needs a number of seconds above 0"};
         } else if (a == "--screenshots") {
             if (!value(o.screenshotDir) || o.screenshotDir.empty())
                 return {std::nullopt, "--screenshots needs a folder"};
@@ -132,23 +133,8 @@ BalanceOptionsResult ParseBalanceOptions(const std::vector<std::string>& args) {
 }
 
 std::string ResolveDataFolder(const std::string& fromArgs) {
-    namespace fs = std::filesystem;
-    fs::path dir;
-    if (!fromArgs.empty()) {
-        dir = fromArgs;
-    } else if (const char* env = std::getenv("LOOTWAVE_DATA_DIR"); env && *env) {
-        dir = env;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        dir = fs::path(xdg) / "lootwave";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        dir = fs::path(home) / ".local" / "share" / "lootwave";
-    } else {
-        dir = fs::temp_directory_path() / "lootwave";
-    }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) platform::Log::Error("data folder {}: {}", dir.string(), ec.message());
-    return dir.string();
+    if (!fromArgs.empty()) return fromArgs;
+    return platform::Files::DefaultDataFolder().string();
 }
 
 }  // namespace app::sim

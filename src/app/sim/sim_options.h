@@ -15,6 +15,8 @@ struct SimOptions {
     /// Empty: the default data folder.
     std::string dataDir;
     ReportFormat report = ReportFormat::Text;
+    /// Game seconds after which an attempt without a result is given up.
+    float giveUpSeconds = 600;
     /// Where PNG screenshots of the run go, one per moment at its first occurrence (window
     /// builds only); empty for none.
     std::string screenshotDir;
@@ -33,7 +35,7 @@ struct SimOptionsResult {
 
 /// Parses the arguments after "sim": --attempts N, --seed S, --data-dir D,
 /// --report text|json, --screenshots DIR, --screenshot-window WxH,
-/// --screenshot-quality auto|low|high, --record DIR.
+/// --screenshot-quality auto|low|high, --record DIR, --give-up SECONDS.
 SimOptionsResult ParseSimOptions(const std::vector<std::string>& args);
 
 /// The command line of `lootwave replay`.
@@ -75,9 +77,8 @@ struct BalanceOptionsResult {
 /// --record-lost DIR.
 BalanceOptionsResult ParseBalanceOptions(const std::vector<std::string>& args);
 
-/// The data folder: `fromArgs` if given, else $LOOTWAVE_DATA_DIR, else
-/// $XDG_DATA_HOME/lootwave, else ~/.local/share/lootwave. Created when missing; a failure is
-/// logged and the folder is still returned (preferences then stay in memory).
+/// The data folder: `fromArgs` if given, else platform::Files::DefaultDataFolder() (empty when
+/// there is none; OpenDataFolder then says so).
 std::string ResolveDataFolder(const std::string& fromArgs);
 
 }  // namespace app::sim

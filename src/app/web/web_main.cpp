@@ -3,6 +3,7 @@
 // Nothing here blocks: the page's script has loaded the data folder from persistent storage
 // and taken the single-instance lock before main runs, and it writes every change back after
 // the frame that made it (web/storage.js).
+#include "app/sim/data_folder.h"
 #include "app/web/page_status.h"
 #include "app/window/frame_clock.h"
 #include "app/window/front_end.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,8 +27,10 @@ namespace {
 constexpr const char* kDataFolder = "/data";
 
 struct Page {
-    explicit Page(const platform::EngineConfig& config)
-        : engine(config), front(engine), status(engine) {}
+    Page(app::DataFolder opened, const platform::EngineConfig& config)
+        : folder(std::move(opened)), engine(config), front(engine), status(engine) {}
+    // Declared first, so it is released last: the store closes after the engine.
+    app::DataFolder folder;
     platform::Engine engine;
     app::FrontEnd front;
     app::web::PageStatus status;
@@ -83,14 +87,29 @@ int main(int argc, char** argv) {
         options.width = static_cast<int>(std::lround(cssWidth));
         options.height = static_cast<int>(std::lround(cssHeight));
     }
+    // The folder is checked and its store opened as on the desktop; the page's tab lock stands
+    // in for the folder lock. A game that could not save refuses to start rather than play on
+    // progress it would lose.
+    app::DataFolder folder = app::OpenDataFolder(kDataFolder, app::FolderHolder::Page);
+    if (!folder.ok()) {
+        platform::Log::Error("page: {}", folder.error);
+        const std::string text = "The game cannot start: " + folder.error + ".";
+        EM_ASM(
+            {
+                if (Module.onFailure) Module.onFailure(UTF8ToString($0));
+            },
+            text.c_str());
+        return 2;
+    }
     const double ratio = emscripten_get_device_pixel_ratio();
     platform::EngineConfig config;
     config.headless = false;
     config.dataPath = kDataFolder;
+    config.prefStore = folder.prefs;
     config.screenWidth = static_cast<int>(std::lround(options.width * ratio));
     config.screenHeight = static_cast<int>(std::lround(options.height * ratio));
     config.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
-    page = std::make_unique<Page>(config);
+    page = std::make_unique<Page>(std::move(folder), config);
     if (!page->front.Open(options)) {
         EM_ASM({
             if (Module.onFailure) Module.onFailure("This browser gives no WebGL 2.");

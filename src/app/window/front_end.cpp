@@ -326,7 +326,8 @@ int FrontEnd::Run() {
 }
 
 int RunWindow(const WindowOptions& given, const std::string& dataPath,
-              const std::function<void(platform::Engine&, FrontEnd&)>& boot) {
+              const std::function<void(platform::Engine&, FrontEnd&)>& boot,
+              std::shared_ptr<platform::PrefStore> prefs) {
     WindowOptions options = given;
     options.rememberPlace = true;
     if (std::optional<WindowPlace> place = WindowMemory::Load(dataPath)) {
@@ -340,6 +341,7 @@ int RunWindow(const WindowOptions& given, const std::string& dataPath,
     platform::EngineConfig config;
     config.headless = false;
     config.dataPath = dataPath;
+    config.prefStore = std::move(prefs);
     config.screenWidth = options.width;
     config.screenHeight = options.height;
     config.seed = static_cast<uint64_t>(SDL_GetPerformanceCounter());

@@ -20,12 +20,14 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace platform {
 class Engine;
-}
+class PrefStore;
+}  // namespace platform
 
 namespace app {
 
@@ -119,10 +121,12 @@ private:
     std::clock_t lastFrameCpu_ = 0;
 };
 
-/// Runs the desktop game: an engine for a window (not headless) on the data folder, `boot`
-/// to register and load its scenes, then frames until quit. Without --window the size and
-/// place remembered in the data folder are used. The exit code.
+/// Runs the desktop game: an engine for a window (not headless) on the data folder (with the
+/// preference store opened there, when given), `boot` to register and load its scenes, then
+/// frames until quit. Without --window the size and place remembered in the data folder are
+/// used. The exit code.
 int RunWindow(const WindowOptions& options, const std::string& dataPath,
-              const std::function<void(platform::Engine&, FrontEnd&)>& boot);
+              const std::function<void(platform::Engine&, FrontEnd&)>& boot,
+              std::shared_ptr<platform::PrefStore> prefs = nullptr);
 
 }  // namespace app

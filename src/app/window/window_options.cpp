@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 
 namespace app {
 
@@ -125,6 +126,16 @@ WindowOptionsResult ParseWindowOptions(const std::vector<std::string>& args) {
 bool DisplayAvailable() {
     return NonEmptyEnv("DISPLAY") || NonEmptyEnv("WAYLAND_DISPLAY") ||
            NonEmptyEnv("SDL_VIDEODRIVER");
+}
+
+bool WindowWouldBeSeen(const WindowOptions& options) {
+    // A bounded run (a screenshot, a number of frames) ends by itself, seen or not.
+    if (options.maxFrames > 0 || !options.screenshotPath.empty()) return true;
+    if (NonEmptyEnv("DISPLAY") || NonEmptyEnv("WAYLAND_DISPLAY")) return true;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || !*driver) return false;
+    const std::string d = driver;
+    return d != "offscreen" && d != "dummy" && d != "evdev";
 }
 
 }  // namespace app

@@ -71,4 +71,9 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);
 /// True when a display can be opened: DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER is set.
 bool DisplayAvailable();
 
+/// False when a window run with `options` would play to no one until killed: no X or Wayland
+/// display (SDL then falls back to an invisible offscreen window) and no end of its own
+/// (neither a frame count nor a screenshot).
+bool WindowWouldBeSeen(const WindowOptions& options);
+
 }  // namespace app

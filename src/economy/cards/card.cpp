@@ -2,6 +2,7 @@
 
 #include "economy/cards/cards_handler.h"
 #include "helpers/saturating.h"
+#include "persistence/stored_range.h"
 
 #include <algorithm>
 #include <utility>
@@ -76,6 +77,13 @@ bool Card::IsReadyToUpgrade() const {
 void Card::Load(std::optional<SaveUnit> savedValue) {
     _level = savedValue ? savedValue->level : 0;
     _cardCount = savedValue ? savedValue->count : 0;
+    // Stored numbers the collection cannot use (a negative level or count) start from 0.
+    for (int* value : {&_level, &_cardCount}) {
+        if (StoredRanges::kCount.Contains(*value)) continue;
+        platform::Log::Warning("Card '{}': a stored {} outside {}; it starts from 0", _name,
+                               value == &_level ? "level" : "count", StoredRanges::kCount.Text());
+        *value = 0;
+    }
 }
 
 void Card::LevelUp() {

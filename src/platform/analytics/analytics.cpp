@@ -5,8 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace platform {
 
@@ -23,19 +28,40 @@ AnalyticsState& State() {
     return state;
 }
 
+void WarnOnce(const std::string& path, std::string_view why) {
+    AnalyticsState& s = State();
+    if (s.warnedWrite) return;
+    s.warnedWrite = true;
+    Log::Warning("Analytics: cannot append to {} ({}); reports stay in memory", path, why);
+}
+
 void Append(const AnalyticsEvent& e) {
     const std::string path = Analytics::filePath();
     if (path.empty()) return;
-    AnalyticsState& s = State();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) out << Analytics::ToJsonLine(e) << '\n';
-    out.flush();
-    if (!out && !s.warnedWrite) {
-        s.warnedWrite = true;
-        Log::Warning("Analytics: cannot append to {}; reports stay in memory", path);
+    // Never through a link: the reports go into the data folder or nowhere.
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return WarnOnce(path, std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return WarnOnce(path, "not a regular file");
     }
+    if (static_cast<uint64_t>(st.st_size) >= Analytics::kRotateBytes) {
+        ::close(fd);
+        const std::string older = path + ".1";
+        if (::rename(path.c_str(), older.c_str()) != 0) return WarnOnce(path, std::strerror(errno));
+        fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    0644);
+        if (fd < 0) return WarnOnce(path, std::strerror(errno));
+    }
+    const std::string line = Analytics::ToJsonLine(e) + "\n";
+    const ssize_t n = ::write(fd, line.data(), line.size());
+    const int err = errno;
+    ::close(fd);
+    if (n != static_cast<ssize_t>(line.size()))
+        WarnOnce(path, n < 0 ? std::strerror(err) : "a short write");
 }
 }  // namespace
 

@@ -33,7 +33,10 @@ public:
     static const std::vector<AnalyticsEvent>& recorded();
     static void ClearRecorded();
     /// The file reports are appended to: analytics.jsonl in the data folder, or "" without one.
+    /// Once it reaches kRotateBytes it is renamed to analytics.jsonl.1 (replacing the one
+    /// before) and a new file starts, so the reports never take more than twice that.
     static std::string filePath();
+    static constexpr size_t kRotateBytes = size_t{1} << 20;
     /// Clears the recorder and the write-failure note (a freshly started engine).
     static void Reset();
 

@@ -505,14 +505,17 @@ void Animator::SamplePose() {
             vec4 q = ch.sum + r * missing;
             float len = glm::length(q);
             if (len > 1e-6f) q /= len;
-            t->SetLocalRotation(quat(q.w, q.x, q.y, q.z));
+            // A pose that holds still (a resting clip, a held key) writes nothing, so the
+            // subtree below keeps its world placement and its readers have nothing to redo.
+            t->ChangeLocalRotation(quat(q.w, q.x, q.y, q.z));
         } else {
             vec3 v = vec3(ch.sum) + ch.rest * missing;
             if (ch.weight > 1) v /= ch.weight;  // weights sum to 1 up to rounding
-            if (ch.property == ClipProperty::LocalPosition)
-                t->SetLocalPosition(v);
-            else
+            if (ch.property == ClipProperty::LocalPosition) {
+                if (v != t->localPosition()) t->SetLocalPosition(v);
+            } else if (v != t->localScale()) {
                 t->SetLocalScale(v);
+            }
         }
     }
 }

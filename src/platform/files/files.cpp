@@ -1,14 +1,17 @@
 #include "platform/files/files.h"
 
-#include "platform/time.h"
+#include <fmt/format.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 #include <vector>
 
@@ -28,7 +31,7 @@ std::string ErrnoText(std::string_view what, const fs::path& path, int err) {
 }
 
 FileStatus Fail(std::string_view what, const fs::path& path, int err) {
-    return {ErrnoText(what, path, err)};
+    return {ErrnoText(what, path, err), err};
 }
 
 // The folder that holds `path`; "." for a bare file name.
@@ -81,16 +84,24 @@ int FsyncRetry(int fd) {
 
 }  // namespace
 
-fs::path Files::DataFolder() {
-    return fs::path(Application::persistentDataPath());
-}
-
 fs::path Files::DefaultDataFolder() {
     if (const char* d = std::getenv("LOOTWAVE_DATA_DIR"); d && *d) return fs::path(d);
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "lootwave";
     if (const char* h = std::getenv("HOME"); h && *h)
         return fs::path(h) / ".local" / "share" / "lootwave";
-    return {};
+    return AccountDataFolder();
+}
+
+fs::path Files::AccountDataFolder() {
+    // With no variable to go by, the account's own home: a shared folder such as /tmp would
+    // let another user read, replace or lock the player's saves.
+    std::vector<char> buf(16384);
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found ||
+        !found->pw_dir || !*found->pw_dir)
+        return {};
+    return fs::path(found->pw_dir) / ".local" / "share" / "lootwave";
 }
 
 std::optional<fs::path> Files::JoinInside(const fs::path& folder, const fs::path& relative) {
@@ -103,6 +114,10 @@ std::optional<fs::path> Files::JoinInside(const fs::path& folder, const fs::path
     fs::path last = relative.filename();
     if (last.empty() || last == ".") return std::nullopt;
     return folder / relative;
+}
+
+bool Files::IsDiskFull(int code) {
+    return code == ENOSPC || code == EDQUOT;
 }
 
 bool Files::Exists(const fs::path& path) {
@@ -120,8 +135,8 @@ FileStatus Files::CreateDirectories(const fs::path& folder) {
         if (p == p.parent_path()) break;
     }
     fs::create_directories(folder, ec);
-    if (ec) return {"cannot create folder " + folder.string() + ": " + ec.message()};
-    if (!fs::is_directory(folder, ec)) return {"not a folder: " + folder.string()};
+    if (ec) return {"cannot create folder " + folder.string() + ": " + ec.message(), ec.value()};
+    if (!fs::is_directory(folder, ec)) return {"not a folder: " + folder.string(), ENOTDIR};
     for (const fs::path& p : created)
         if (FileStatus s = SyncFolder(FolderOf(p)); !s) return s;
     return {};
@@ -129,21 +144,39 @@ FileStatus Files::CreateDirectories(const fs::path& folder) {
 
 FileText Files::Read(const fs::path& path, size_t maxBytes) {
     FileText out;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO in the file's place cannot hang the open; not following a
+    // link, so that a link in the data folder cannot lead the read elsewhere.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     if (fd.get() < 0) {
-        out.error = ErrnoText("cannot open", path, errno);
+        const int err = errno;
+        if (err == ENOENT) {
+            out.problem = FileText::Problem::Missing;
+            out.error = ErrnoText("cannot open", path, err);
+        } else if (err == ELOOP) {
+            out.problem = FileText::Problem::NotRegular;
+            out.error = "not a regular file (a symbolic link): " + path.string();
+        } else {
+            out.problem = FileText::Problem::Io;
+            out.error = ErrnoText("cannot open", path, err);
+        }
         return out;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) {
+        out.problem = FileText::Problem::Io;
         out.error = ErrnoText("cannot stat", path, errno);
         return out;
     }
     if (!S_ISREG(st.st_mode)) {
+        out.problem = FileText::Problem::NotRegular;
         out.error = "not a regular file: " + path.string();
         return out;
     }
+    // A regular file reads the same either way; clear the flag all the same.
+    if (int flags = ::fcntl(fd.get(), F_GETFL); flags >= 0)
+        (void)::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
     auto tooLarge = [&] {
+        out.problem = FileText::Problem::TooLarge;
         out.error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
     };
     if (st.st_size > 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
@@ -165,6 +198,7 @@ FileText Files::Read(const fs::path& path, size_t maxBytes) {
         ssize_t n = ::read(fd.get(), text.data() + have, text.size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
+            out.problem = FileText::Problem::Io;
             out.error = ErrnoText("cannot read", path, errno);
             return out;
         }
@@ -231,6 +265,31 @@ FileStatus Files::Move(const fs::path& from, const fs::path& to) {
     if (FileStatus s = SyncFolder(a); !s) return s;
     if (b != a) return SyncFolder(b);
     return {};
+}
+
+std::string Files::UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+fs::path Files::AsidePath(const fs::path& path, const std::string& stamp) {
+    // Built with fmt: g++ 12 warns falsely (-Wrestrict) on a short string joined to another.
+    const std::string base = fmt::format("{}.broken-{}", path.string(), stamp);
+    fs::path candidate = base;
+    for (int n = 2; Exists(candidate) || fs::is_symlink(candidate); ++n)
+        candidate = fmt::format("{}-{}", base, n);
+    return candidate;
+}
+
+Files::Aside Files::MoveAside(const fs::path& path) {
+    Aside out;
+    out.moved = AsidePath(path, UtcStamp());
+    out.status = Move(path, out.moved);
+    return out;
 }
 
 FileStatus Files::SyncFolder(const fs::path& folder) {

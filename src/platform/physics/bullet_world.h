@@ -92,6 +92,9 @@ struct ColliderEntry {
     const void* parent = nullptr;  // the collider object's parent transform when filed
     uint32_t seenVersion = 0;
     btTransform local = btTransform::getIdentity();  // pose in the body's object frame
+    // The transform clock when `local` was last known to hold: a move that changes no local
+    // placement between the collider and its body leaves it as it is.
+    uint64_t localChecked = 0;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // triggers and static solids only
     btBroadphaseProxy* proxy = nullptr;  // the object's proxy, parked while it is out of the world

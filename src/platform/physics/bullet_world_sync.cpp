@@ -126,6 +126,14 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
     return std::abs(std::abs(qa.dot(qb)) - 1) < kPoseEpsilon;
 }
 
+/// Whether a placement between `from` and its ancestor `upTo` (not included) changed after
+/// the transform clock read `since`; true as well when `upTo` is not above `from`.
+bool MovedSince(const Transform& from, const Transform& upTo, uint64_t since) {
+    for (const Transform* t = &from; t != &upTo; t = t->parent())
+        if (!t || t->localStamp() > since) return true;
+    return false;
+}
+
 int LayerBit(int layer) {
     return static_cast<int>(1u << layer);
 }
@@ -196,8 +204,11 @@ void BulletWorld::SyncCollider(int32_t slot, bool forStep) {
     } else if (e.body >= 0) {
         BodyEntry& b = bodies_[e.body];
         const SceneObject& bodyObject = b.body->sceneObject();
-        if (&c.sceneObject() != &bodyObject && !NearlyEqual(RelativePose(c, bodyObject), e.local))
-            b.shapeDirty = true;
+        if (&c.sceneObject() != &bodyObject &&
+            MovedSince(t, bodyObject.transform(), e.localChecked)) {
+            if (!NearlyEqual(RelativePose(c, bodyObject), e.local)) b.shapeDirty = true;
+            e.localChecked = Transform::LocalClock();
+        }
     }
 }
 
@@ -368,6 +379,7 @@ void BulletWorld::RebuildBodyShape(BodyEntry& b) {
     for (int32_t s : b.solids) {
         ColliderEntry& e = colliders_[s];
         e.local = RelativePose(*e.collider, o);
+        e.localChecked = Transform::LocalClock();
         group |= LayerBit(e.layer);
         mask |= static_cast<int>(layerMatrix_[e.layer]);
         centroid += e.local.getOrigin();

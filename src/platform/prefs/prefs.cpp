@@ -9,23 +9,6 @@ namespace {
 PrefStore* g_bound = nullptr;
 }  // namespace
 
-const char* PrefTypeName(PrefType type) {
-    switch (type) {
-        case PrefType::Int:
-            return "int";
-        case PrefType::Float:
-            return "float";
-        case PrefType::String:
-            return "string";
-    }
-    return "?";
-}
-
-void PrefStore::WarnWrongType(std::string_view key, PrefType stored, PrefType wanted) {
-    Log::Warning("Prefs: key \"{}\" holds a {}, not a {}; reading the default", key,
-                 PrefTypeName(stored), PrefTypeName(wanted));
-}
-
 PrefStore& Prefs::Store() {
     if (g_bound) return *g_bound;
     static MemoryPrefStore fallback;

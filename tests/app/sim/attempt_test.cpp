@@ -50,9 +50,10 @@ TEST(Attempts, ABotWinAtLevelOneRaisesTheStoredAndTheShownLevel) {
     EXPECT_GT(report.boxes, 0);
     EXPECT_GT(report.coinsEarned, 0) << "kills pay coins";
     EXPECT_GT(report.meleeDamage, 1.f) << "experience pickups raised the melee damage";
-    // Completion raises "GameLevel" at once; the shown number moves on with continue.
+    // Completion raises "GameLevel" and the shown number together; the screen shows the new
+    // number from the next level on.
     EXPECT_EQ(StoredGameLevel(), 2);
-    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 1);
+    EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 2);
 
     ASSERT_TRUE(sim.runner.LeaveResult());
     EXPECT_EQ(SaveLoadManager::GetFakeLevel(), 2);

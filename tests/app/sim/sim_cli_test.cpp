@@ -1,6 +1,9 @@
 // `lootwave sim`: its options, its data folder and its report lines.
+#include "app/sim/data_folder.h"
 #include "app/sim/sim_main.h"
 #include "app/sim/sim_options.h"
+#include "platform/files/data_folder_lock.h"
+#include "platform/files/files.h"
 #include "support/test_world.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +40,7 @@ TEST(SimOptions, ParsesEveryOptionAndRefusesBadInput) {
     const std::vector<std::vector<std::string>> bad = {
         {"--attempts"},   {"--attempts", "0"}, {"--attempts", "three"},
         {"--seed", "-1"}, {"--report", "xml"}, {"--data-dir"},
-        {"--fast"},       {"--record"}};
+        {"--fast"},       {"--give-up", "0"},  {"--record"}};
     for (const auto& args : bad) {
         auto r = ParseSimOptions(args);
         EXPECT_FALSE(r.options) << args.front();
@@ -126,12 +129,109 @@ TEST(SimDataFolder, ArgumentThenVariableThenXdgThenHome) {
     {
         ScopedEnv var("LOOTWAVE_DATA_DIR", nullptr);
         ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+        EXPECT_EQ(app::sim::ResolveDataFolder(""),
+                  (base / "home" / ".local" / "share" / "lootwave").string());
+        // With no variable at all: the account's own home, never a folder shared between users.
+        ScopedEnv noHome("HOME", nullptr);
         const std::string folder = app::sim::ResolveDataFolder("");
-        EXPECT_EQ(folder, (base / "home" / ".local" / "share" / "lootwave").string());
-        EXPECT_TRUE(fs::is_directory(folder)) << "created when missing";
+        EXPECT_EQ(folder, platform::Files::AccountDataFolder().string());
+        EXPECT_FALSE(folder.starts_with(fs::temp_directory_path().string())) << folder;
     }
     std::error_code ec;
     fs::remove_all(base, ec);
+}
+
+std::string RunToText(const app::sim::SimOptions& options, int& code) {
+    std::FILE* out = std::tmpfile();
+    code = app::sim::RunSim(options, out);
+    std::rewind(out);
+    std::string text;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out)) text += buffer;
+    std::fclose(out);
+    return text;
+}
+
+TEST(SimDataFolder, AFolderTheGameCannotSaveInRefusesTheStart) {
+    testing_support::ExpectError("prefs.db-shm is a folder");
+    namespace fs = std::filesystem;
+    const fs::path base =
+        fs::temp_directory_path() / ("lootwave-sim-refused-" + std::to_string(::getpid()));
+    fs::create_directories(base / "held");
+    fs::create_directories(base / "unopenable" / "prefs.db-shm");
+    { std::ofstream(base / "a-file") << "x"; }
+    auto holder = platform::DataFolderLock::Acquire(base / "held");
+    ASSERT_TRUE(holder.lock);
+    struct Case {
+        fs::path folder;
+        const char* says;
+    };
+    const Case cases[] = {
+        {base / "a-file", "it is a file, not a folder"},
+        {base / "held", "is in use by another LootWave"},
+        {base / "unopenable", "prefs.db-shm is a folder"},
+    };
+    for (const Case& c : cases) {
+        app::sim::SimOptions options;
+        options.dataDir = c.folder.string();
+        int code = 0;
+        const std::string text = RunToText(options, code);
+        EXPECT_EQ(code, app::kExitRefused) << c.folder;
+        EXPECT_TRUE(text.empty()) << "no attempt is played: " << text;
+        const std::string why = app::OpenDataFolder(c.folder.string()).error;
+        EXPECT_NE(why.find(c.folder.string()), std::string::npos) << why;
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        EXPECT_FALSE(fs::exists(c.folder / "gamedata.json")) << c.folder;
+    }
+    holder.lock.reset();
+    std::error_code ec;
+    fs::remove_all(base, ec);
+}
+
+TEST(SimDataFolder, TheBrowsersFolderIsCheckedAndOpenedButLeftToThePagesLock) {
+    namespace fs = std::filesystem;
+    const fs::path base =
+        fs::temp_directory_path() / ("lootwave-page-folder-" + std::to_string(::getpid()));
+    fs::create_directories(base);
+    { std::ofstream(base / "a-file") << "x"; }
+
+    // The page lets one tab at a time in; no lock file is made or asked for.
+    app::DataFolder page = app::OpenDataFolder((base / "data").string(), app::FolderHolder::Page);
+    ASSERT_TRUE(page.ok()) << page.error;
+    EXPECT_FALSE(page.lock);
+    EXPECT_FALSE(fs::exists(base / "data" / platform::DataFolderLock::kFileName));
+    page.prefs->SetInt("GameLevel", 4);
+    page.prefs.reset();
+    app::DataFolder again = app::OpenDataFolder((base / "data").string(), app::FolderHolder::Page);
+    ASSERT_TRUE(again.ok()) << again.error;
+    EXPECT_EQ(again.prefs->GetInt("GameLevel", 0), 4);
+
+    const app::DataFolder refused =
+        app::OpenDataFolder((base / "a-file").string(), app::FolderHolder::Page);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find("it is a file, not a folder"), std::string::npos) << refused.error;
+    again.prefs.reset();
+    std::error_code ec;
+    fs::remove_all(base, ec);
+}
+
+TEST(SimRun, AnAttemptGivenUpEndsTheRunWithItsOwnExitCode) {
+    testing_support::ExpectError(testing_support::kNewGameError);  // a fresh data folder
+    testing_support::ExpectWarning("sim: attempt 1 gave no result in 3 s; it counts as lost");
+    // The run ends on the scene reloaded after the given-up attempt, before its first frame.
+    testing_support::AllowWarning("Quit before the game data was loaded");
+    namespace fs = std::filesystem;
+    const fs::path folder =
+        fs::temp_directory_path() / ("lootwave-sim-give-up-" + std::to_string(::getpid()));
+    app::sim::SimOptions options;
+    options.dataDir = folder.string();
+    options.giveUpSeconds = 3;  // well before any result
+    int code = 0;
+    const std::string text = RunToText(options, code);
+    EXPECT_EQ(code, app::sim::kExitGaveUp);
+    EXPECT_NE(text.find("1 attempts: 0 won, 1 lost (1 gave up)"), std::string::npos) << text;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 TEST(SimRun, TwoAttemptsGiveTwoJsonLinesAndFillTheDataFolder) {

@@ -12,6 +12,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using app::ParseWindowOptions;
 using platform::vec3;
@@ -28,6 +30,38 @@ TEST(WindowOptions, Defaults) {
     EXPECT_FALSE(r.options->sizeGiven) << "the remembered size may be used";
     EXPECT_EQ(r.options->quality, app::Quality::Auto);
     EXPECT_FALSE(r.options->showFps);
+}
+
+TEST(WindowOptions, AnEndlessRunWithNoDisplayWouldBeSeenByNoOne) {
+    struct Env {
+        const char* name;
+        std::string old;
+        bool had;
+    };
+    std::vector<Env> saved;
+    for (const char* n : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* v = std::getenv(n);
+        saved.push_back({n, v ? v : "", v != nullptr});
+        unsetenv(n);
+    }
+    app::WindowOptions endless;
+    app::WindowOptions bounded;
+    bounded.maxFrames = 10;
+    EXPECT_FALSE(app::WindowWouldBeSeen(endless)) << "nothing set";
+    EXPECT_TRUE(app::WindowWouldBeSeen(bounded));
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_FALSE(app::WindowWouldBeSeen(endless)) << "an invisible driver";
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    EXPECT_TRUE(app::WindowWouldBeSeen(endless));
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("DISPLAY", ":0", 1);
+    EXPECT_TRUE(app::WindowWouldBeSeen(endless));
+    for (const Env& e : saved) {
+        if (e.had)
+            setenv(e.name, e.old.c_str(), 1);
+        else
+            unsetenv(e.name);
+    }
 }
 
 TEST(WindowOptions, ParsesEveryOption) {

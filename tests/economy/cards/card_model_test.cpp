@@ -20,6 +20,8 @@ protected:
 };
 
 TEST_F(CardModel, PerLevelValuesClampToTheArrayAndAnEmptyArrayReadsZero) {
+    // The card of level -3 is made through a load, which takes it as level 0.
+    testing_support::ExpectWarning("a stored level outside 0 to 2147483647; it starts from 0");
     struct Case {
         int level;
         std::vector<float> damage;
@@ -103,6 +105,14 @@ TEST_F(CardModel, LoadTakesLevelAndCopiesAndNoUnitResetsBoth) {
     card->Load(std::nullopt);
     EXPECT_EQ(card->Level(), 0);
     EXPECT_EQ(card->CardCount(), 0);
+
+    testing_support::ExpectWarning("a stored level outside 0 to 2147483647; it starts from 0");
+    testing_support::ExpectWarning("a stored count outside 0 to 2147483647; it starts from 0");
+    platform::Log::Capture log;
+    card->Load(Card::SaveUnit(0, -4, -1));  // numbers no collection can have
+    EXPECT_EQ(card->CardCount(), 0);
+    EXPECT_EQ(card->Level(), 0);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning), 2);
 }
 
 TEST_F(CardModel, CopiesShareTheValueArraysAndStartUnequippedAndEqualityIsById) {

@@ -106,6 +106,36 @@ TEST_F(Blends, AChannelNoStateDrivesReturnsToRestOnceAndIsThenLeftAlone) {
     EXPECT_FLOAT_EQ(body.transform().localScale().x, 0.5f);
 }
 
+TEST_F(Blends, APoseThatHoldsStillMovesNothingAndAMovingOneMovesTheSubtree) {
+    // Readers (the physics sync) redo their work for every transform whose version grew: a
+    // resting clip must not touch its targets every frame, while a moving one still must.
+    auto rest = MakeClip("rest", 0.5f, true);
+    rest->Position("Body", 0, {1, 2, 3})
+        .Rotation("Body", 0, {0, 30, 0})
+        .Scale("Body", 0, vec3(1.5f))
+        .Position("Body", 0.5f, {1, 2, 3});
+    auto sway = MakeClip("sway", 0.5f, true);
+    sway->Rotation("Body", 0, {0, 0, 0}).Rotation("Body", 0.5f, {0, 90, 0});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("sway");
+    c->AddState("Rest", rest);
+    c->AddState("Sway", sway);
+    c->AddAnyStateTransition("Sway").If("sway");
+    Transform& tip = world.Create("Tip", &body.transform()).transform();
+    Use(c);
+    world.Step(3);
+    const uint32_t seen = tip.version();
+    world.Step(20);
+    EXPECT_EQ(tip.version(), seen) << "a held pose writes nothing";
+    EXPECT_EQ(body.transform().localPosition(), vec3(1, 2, 3));
+    animator.SetTrigger("sway");
+    for (int i = 0; i < 5; ++i) {
+        const uint32_t before = tip.version();
+        world.Step();
+        EXPECT_NE(tip.version(), before) << "frame " << i << " of a moving pose";
+    }
+}
+
 TEST_F(Blends, ATrackWhoseTargetIsDestroyedIsSkipped) {
     auto c = std::make_shared<AnimatorController>();
     c->AddState("Hold", HoldX("hold", 3));

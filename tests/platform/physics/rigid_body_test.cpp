@@ -3,6 +3,7 @@
 #include "physics_fixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace physics_test {
 namespace {
@@ -298,6 +299,60 @@ TEST_F(RigidBodies, ChildCollidersFormOneCompoundBody) {
     EXPECT_NEAR(bench.transform().position().y, 1.f, 0.03f) << "stands on both legs";
     EXPECT_NEAR(Angle(bench.transform().rotation(), Identity()), 0, 1.f) << "without tipping";
     ExpectNear(rb.worldCenterOfMass(), {0, 0.5f, 0}, 0.03f);
+}
+
+TEST_F(RigidBodies, APartFollowsAMoveBetweenItAndItsBodyButNotOneOfTheWholeBody) {
+    // cart (body) > mount > plate (collider): the plate's place in the body changes only when
+    // the mount or the plate itself moves, and the compound must follow every such move.
+    SceneObject& cart = world.Create("cart");
+    Body(cart, true);
+    SceneObject& mount = world.Create("mount", &cart.transform());
+    SceneObject& plate = Box("plate", {2, 0, 0}, vec3(1), &mount.transform());
+    Box("seat", {-2, 0, 0}, vec3(1), &cart.transform());
+    world.Step();
+    RaycastHit hit;
+    auto plateAt = [&](vec3 p) {
+        return Physics::Raycast(p + vec3(0, 5, 0), {0, -1, 0}, hit, 10) &&
+               hit.collider->name() == "plate";
+    };
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+        vec3 plate, empty;
+    };
+    const Move moves[] = {
+        {"the whole body",
+         [&] {
+             cart.transform().SetPosition({0, 0, 5});
+         },
+         {2, 0, 5},
+         {2, 0, 0}},
+        {"the mount under it",
+         [&] {
+             mount.transform().SetLocalPosition({3, 0, 0});
+         },
+         {5, 0, 5},
+         {2, 0, 5}},
+        {"the body and the mount in one frame",
+         [&] {
+             cart.transform().SetPosition({0, 0, -5});
+             mount.transform().SetLocalRotation(Euler({0, 180, 0}));
+         },
+         {1, 0, -5},
+         {5, 0, -5}},
+        {"the plate itself",
+         [&] {
+             plate.transform().SetLocalPosition({1, 0, 0});
+         },
+         {2, 0, -5},
+         {1, 0, -5}},
+    };
+    for (const Move& m : moves) {
+        m.apply();
+        world.Step();
+        EXPECT_TRUE(plateAt(m.plate)) << m.what;
+        EXPECT_FALSE(plateAt(m.empty)) << m.what;
+    }
 }
 
 std::vector<vec3> RunPile() {
