@@ -13,10 +13,11 @@ void FrameStats::Add(const FrameTimes& t) {
     sum_.frameMs += t.frameMs;
     sum_.stepMs += t.stepMs;
     sum_.drawMs += t.drawMs;
+    sum_.cpuMs += t.cpuMs;
     ++frames_;
     if (sum_.frameMs < kWindowMs) return;
     const double n = frames_;
-    average_ = {sum_.frameMs / n, sum_.stepMs / n, sum_.drawMs / n};
+    average_ = {sum_.frameMs / n, sum_.stepMs / n, sum_.drawMs / n, sum_.cpuMs / n};
     fps_ = n * 1000 / sum_.frameMs;
     sum_ = {};
     frames_ = 0;
@@ -37,14 +38,15 @@ bool FrameLog::Open(const std::string& path) {
         platform::Log::Error("frame log: cannot write {}: {}", path, std::strerror(errno));
         return false;
     }
-    std::fputs("# frame_ms step_ms draw_ms instances render_scale\n", file_);
+    std::fputs("# frame_ms step_ms draw_ms instances render_scale cpu_ms draw_calls vertices\n",
+               file_);
     return true;
 }
 
-void FrameLog::Write(const FrameTimes& t, size_t instances, float renderScale) {
+void FrameLog::Write(const FrameTimes& t, const FrameWork& work) {
     if (!file_) return;
-    std::fprintf(file_, "%.3f %.3f %.3f %zu %.4g\n", t.frameMs, t.stepMs, t.drawMs, instances,
-                 renderScale);
+    std::fprintf(file_, "%.3f %.3f %.3f %zu %.4g %.3f %d %zu\n", t.frameMs, t.stepMs, t.drawMs,
+                 work.instances, work.renderScale, t.cpuMs, work.drawCalls, work.vertices);
 }
 
 void FrameLog::Close() {

@@ -14,6 +14,19 @@ struct FrameTimes {
     double stepMs = 0;
     /// Milliseconds from the end of the step to the end of the swap.
     double drawMs = 0;
+    /// The process's CPU milliseconds over the same interval as frameMs, all threads
+    /// together (a software renderer's own threads included): unlike the wall times it stays
+    /// meaningful on a machine busy with other work.
+    double cpuMs = 0;
+};
+
+/// What the 3D passes of a frame asked of the GL: mesh instances, draw calls and the vertices
+/// they run through the vertex stage (every pass counted, the shadow pass included).
+struct FrameWork {
+    size_t instances = 0;
+    float renderScale = 1;
+    int drawCalls = 0;
+    size_t vertices = 0;
 };
 
 /// Averages of the last half second, refreshed twice a second so that the readout can be read.
@@ -37,8 +50,9 @@ private:
     double fps_ = 0;
 };
 
-/// One line per frame: frame, step and draw milliseconds, the mesh instances drawn and the 3D
-/// resolution scale, after a header line that starts with '#'.
+/// One line per frame: frame, step and draw milliseconds, the mesh instances drawn, the 3D
+/// resolution scale, the CPU milliseconds, the draw calls and the vertices, after a header
+/// line that starts with '#'.
 class FrameLog {
 public:
     FrameLog() = default;
@@ -48,7 +62,7 @@ public:
 
     /// Creates (or empties) the file; false (logged) when it cannot be written.
     bool Open(const std::string& path);
-    void Write(const FrameTimes& t, size_t instances, float renderScale);
+    void Write(const FrameTimes& t, const FrameWork& work);
     void Close();
     bool open() const { return file_ != nullptr; }
 

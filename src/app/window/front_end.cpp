@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace app {
 
@@ -164,9 +165,14 @@ void FrontEnd::HandleControllers() {
 bool FrontEnd::Frame(float dt) {
     if (!window_.isOpen()) return false;
     const uint64_t start = SDL_GetPerformanceCounter();
+    const std::clock_t cpu = std::clock();
     FrameTimes times;
     times.frameMs = lastFrameStart_ ? MillisecondsBetween(lastFrameStart_, start) : 0;
+    times.cpuMs = lastFrameStart_ ? 1000.0 * static_cast<double>(cpu - lastFrameCpu_) /
+                                        static_cast<double>(CLOCKS_PER_SEC)
+                                  : 0;
     lastFrameStart_ = start;
+    lastFrameCpu_ = cpu;
 
     platform::InputState& input = engine_.input();
     if (script_) script_->Play(scriptClock_, layout_.windowWidth, layout_.windowHeight);
@@ -207,7 +213,8 @@ bool FrontEnd::Frame(float dt) {
     if (frames_ > 1) {
         stats_.Add(times);
         const DrawData* main = mainView();
-        frameLog_.Write(times, main ? main->instanceCount() : 0, renderer_.renderScale());
+        frameLog_.Write(times, {main ? main->instanceCount() : 0, renderer_.renderScale(),
+                                renderer_.frameDrawCalls(), renderer_.frameVertices()});
     }
     return running && !platform::Application::quitRequested();
 }
@@ -304,8 +311,12 @@ int FrontEnd::Run() {
     for (;;) {
         float dt = clock.Tick();
         bool last = options_.maxFrames > 0 && frames_ + 1 >= options_.maxFrames;
-        bool shoot = !options_.screenshotPath.empty() && frames_ + 1 == options_.screenshotFrame;
+        const bool byTime = options_.screenshotSeconds >= 0;
+        bool shoot =
+            !options_.screenshotPath.empty() && (byTime ? scriptClock_ >= options_.screenshotSeconds
+                                                        : frames_ + 1 == options_.screenshotFrame);
         if (shoot) RequestCapture();
+        if (shoot && byTime) last = true;
         bool running = Frame(dt);
         if (shoot && capture_ && !WritePng(*capture_, options_.screenshotPath)) return 1;
         if (!running || last) break;

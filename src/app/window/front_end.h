@@ -18,6 +18,7 @@
 #include "app/window/ui_painter.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,6 +118,7 @@ private:
     int frames_ = 0;
     double scriptClock_ = 0;
     uint64_t lastFrameStart_ = 0;
+    std::clock_t lastFrameCpu_ = 0;
 };
 
 /// Runs the desktop game: an engine for a window (not headless) on the data folder (with the

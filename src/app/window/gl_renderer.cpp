@@ -10,7 +10,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace app {
 
@@ -55,11 +60,24 @@ Quality ResolveQuality(Quality wanted, std::string_view renderer) {
     return IsSoftwareRenderer(renderer) ? Quality::Low : Quality::High;
 }
 
+// A software rasteriser allocates and frees its vertex buffers on every draw call. By default
+// glibc hands the top of the heap back to the system each time and the next draw faults the
+// pages in again: a large part of a crowded frame went to the kernel. Freed memory is kept
+// for reuse instead (up to what the busiest frame used).
+void GlRenderer::KeepFreedHeap() {
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+#endif
+}
+
 bool GlRenderer::Init(Quality wanted, int windowSamples) {
     Shutdown();
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     quality_ = ResolveQuality(wanted, name ? name : "");
     const bool low = quality_ == Quality::Low;
+    if (IsSoftwareRenderer(name ? name : "")) KeepFreedHeap();
     // Low lowers the 3D resolution while frames run over budget (the UI stays sharp).
     renderScale_ = 1;
     adaptive_ = low;
@@ -84,8 +102,13 @@ bool GlRenderer::Init(Quality wanted, int windowSamples) {
     }
     glGenBuffers(1, &instanceVbo_);
     const MeshDetail detail = low ? MeshDetail::Coarse : MeshDetail::Fine;
-    for (int m = 1; m < kMeshCount; ++m)
-        UploadMesh(meshes_[m], BuildMesh(static_cast<Mesh>(m), detail));
+    for (int m = 1; m < kMeshCount; ++m) {
+        const MeshData data = BuildMesh(static_cast<Mesh>(m), detail);
+        meshRadius_[m] = glm::length(data.halfExtents);
+        UploadMesh(meshes_[m], data);
+        // Low draws what is only a few pixels across with the Small shapes.
+        if (low) UploadMesh(smallMeshes_[m], BuildMesh(static_cast<Mesh>(m), MeshDetail::Small));
+    }
 
     // Shadow map: a depth texture compared in the sampler (hardware 2 × 2 filtering).
     glGenTextures(1, &shadowTexture_);
@@ -169,6 +192,8 @@ void GlRenderer::ReleaseTarget() {
 
 void GlRenderer::BeginFrame(int width, int height, vec4 clear) {
     targetBound_ = false;
+    frameDrawCalls_ = 0;
+    frameVertices_ = 0;
     frameWidth_ = width;
     frameHeight_ = height;
     drawScale_ = 1;
@@ -278,6 +303,7 @@ void GlRenderer::UploadMesh(GpuMesh& gpu, const MeshData& data) {
     }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(data.indices.size());
+    gpu.vertexCount = static_cast<GLsizei>(data.vertices.size());
 }
 
 void GlRenderer::Shutdown() {
@@ -285,12 +311,13 @@ void GlRenderer::Shutdown() {
     shadow_.Release();
     particle_.Release();
     ribbon_.Release();
-    for (GpuMesh& m : meshes_) {
-        if (m.vao) glDeleteVertexArrays(1, &m.vao);
-        if (m.vbo) glDeleteBuffers(1, &m.vbo);
-        if (m.ebo) glDeleteBuffers(1, &m.ebo);
-        m = {};
-    }
+    for (auto* set : {&meshes_, &smallMeshes_})
+        for (GpuMesh& m : *set) {
+            if (m.vao) glDeleteVertexArrays(1, &m.vao);
+            if (m.vbo) glDeleteBuffers(1, &m.vbo);
+            if (m.ebo) glDeleteBuffers(1, &m.ebo);
+            m = {};
+        }
     auto buffers = {&instanceVbo_, &particleCornerVbo_, &particleVbo_, &ribbonVbo_};
     for (GLuint* b : buffers)
         if (*b) glDeleteBuffers(1, b), *b = 0;
@@ -304,16 +331,55 @@ void GlRenderer::Shutdown() {
     ready_ = false;
 }
 
-void GlRenderer::UploadInstances(const DrawData& list) {
+void GlRenderer::UploadInstances(const DrawData& list, const ViewSetup& view) {
+    const bool low = quality_ == Quality::Low;
+    // Sizes in the pixels drawn: at a lowered 3D resolution more shapes count as small.
+    const float viewportHeight = view.viewport.w * drawScale_;
+    // Low: each mesh's instances split by size on screen (Small shapes for the small ones)
+    // and by handedness (a mirroring model turns the winding, and low culls back faces).
+    auto bucketOf = [&](Mesh mesh, const InstanceData& d) {
+        if (!low) return 0;
+        const glm::mat3 m(d.model);
+        const bool mirrored = glm::determinant(m) < 0;
+        const bool small = ProjectedRadius(viewProjection_, viewportHeight, d.model,
+                                           meshRadius_[static_cast<int>(mesh)]) < kSmallMeshPixels;
+        return (small ? 2 : 0) + (mirrored ? 1 : 0);
+    };
     staging_.clear();
+    batches_.clear();
     for (int m = 1; m < kMeshCount; ++m) {
-        firstInstance_[m] = staging_.size();
-        const auto& v = list.instances(static_cast<Mesh>(m));
-        staging_.insert(staging_.end(), v.begin(), v.end());
+        const Mesh mesh = static_cast<Mesh>(m);
+        const auto& v = list.instances(mesh);
+        if (v.empty()) continue;
+        const size_t casting = list.castingCount(mesh);
+        for (auto& b : buckets_) b.clear();
+        std::array<size_t, 4> bucketCasting{};
+        // Casters stay in front within every bucket (the shadow pass draws only them).
+        for (size_t i = 0; i < v.size(); ++i) {
+            const int b = bucketOf(mesh, v[i]);
+            buckets_[b].push_back(v[i]);
+            if (i < casting) ++bucketCasting[b];
+        }
+        for (int b = 0; b < 4; ++b) {
+            if (buckets_[b].empty()) continue;
+            batches_.push_back({mesh, (b & 2) != 0, (b & 1) != 0, staging_.size(),
+                                static_cast<GLsizei>(buckets_[b].size()),
+                                static_cast<GLsizei>(bucketCasting[b])});
+            staging_.insert(staging_.end(), buckets_[b].begin(), buckets_[b].end());
+        }
     }
     firstBlended_ = staging_.size();
     const auto& blended = list.blendedInstances();
     staging_.insert(staging_.end(), blended.begin(), blended.end());
+    // A blended run keeps its order, so it takes the Small shape only when all of it is small.
+    runSmall_.clear();
+    for (const BlendedRun& run : list.blendedRuns()) {
+        bool small = low;
+        for (uint32_t i = run.first; small && i < run.first + run.count; ++i)
+            small = ProjectedRadius(viewProjection_, viewportHeight, blended[i].model,
+                                    meshRadius_[static_cast<int>(run.mesh)]) < kSmallMeshPixels;
+        runSmall_.push_back(small);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     size_t bytes = staging_.size() * sizeof(InstanceData);
     if (staging_.size() > instanceCapacity_) {
@@ -322,6 +388,20 @@ void GlRenderer::UploadInstances(const DrawData& list) {
                      GL_STREAM_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+}
+
+float ProjectedRadius(const mat4& viewProjection, float viewportHeight, const mat4& model,
+                      float meshRadius) {
+    const vec3 centre(model[3]);
+    const float w = viewProjection[0][3] * centre.x + viewProjection[1][3] * centre.y +
+                    viewProjection[2][3] * centre.z + viewProjection[3][3];
+    if (w <= 1e-4f) return std::numeric_limits<float>::infinity();  // at or behind the eye
+    const float scale = std::max(
+        {glm::length(vec3(model[0])), glm::length(vec3(model[1])), glm::length(vec3(model[2]))});
+    // The projection's vertical scale: the length of the clip y row (the view is rigid).
+    const float yScale =
+        glm::length(vec3(viewProjection[0][1], viewProjection[1][1], viewProjection[2][1]));
+    return meshRadius * scale * yScale / w * viewportHeight * 0.5f;
 }
 
 // GL 3.3 has no base instance: the per-instance attributes are pointed at the batch's range.
@@ -359,37 +439,50 @@ void GlRenderer::ShadowPass(const DrawData& list, float shadowScale) {
     glPolygonOffset(1.5f, 2.f);
     shadow_.Use();
     SetMat4(shadow_.Uniform("uLightViewProjection"), lightViewProjection_);
-    DrawOpaque(list, true);
+    DrawOpaque(true);
     DrawBlended(list, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, targetBound_ ? targetFbo_ : 0);
 }
 
-void GlRenderer::DrawOpaque(const DrawData& list, bool castersOnly) {
-    for (int m = 1; m < kMeshCount; ++m) {
-        const Mesh mesh = static_cast<Mesh>(m);
-        GLsizei n = static_cast<GLsizei>(castersOnly ? list.castingCount(mesh)
-                                                     : list.instances(mesh).size());
+void GlRenderer::DrawOpaque(bool castersOnly) {
+    const bool low = quality_ == Quality::Low;
+    for (const Batch& b : batches_) {
+        const GLsizei n = castersOnly ? b.casting : b.count;
         if (!n) continue;
-        glBindVertexArray(meshes_[m].vao);
-        BindInstances(firstInstance_[m]);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[m].indexCount, GL_UNSIGNED_INT, nullptr, n);
-        ++drawCalls_;
+        const GpuMesh& gm = (b.small ? smallMeshes_ : meshes_)[static_cast<int>(b.mesh)];
+        // Low culls the back faces of closed shapes (about half of their triangles); open
+        // ones (the plane, the quad) show both sides, as every shape does at high.
+        const bool cull = low && !castersOnly && b.mesh != Mesh::Plane && b.mesh != Mesh::Quad;
+        if (cull) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(b.mirrored ? GL_CW : GL_CCW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        glBindVertexArray(gm.vao);
+        BindInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, n);
+        Count(gm.vertexCount, n);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void GlRenderer::DrawBlended(const DrawData& list, bool shadowPass) {
-    for (const BlendedRun& run : list.blendedRuns()) {
+    const auto& runs = list.blendedRuns();
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const BlendedRun& run = runs[r];
         if (shadowPass && run.blend == SurfaceBlend::Additive) continue;  // glows cast nothing
         if (!shadowPass)
             glBlendFunc(GL_SRC_ALPHA,
                         run.blend == SurfaceBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        const GpuMesh& gm = meshes_[static_cast<int>(run.mesh)];
+        const GpuMesh& gm = (runSmall_[r] ? smallMeshes_ : meshes_)[static_cast<int>(run.mesh)];
         glBindVertexArray(gm.vao);
         BindInstances(firstBlended_ + run.first);
         glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.count));
-        ++drawCalls_;
+        Count(gm.vertexCount, static_cast<GLsizei>(run.count));
     }
 }
 
@@ -463,7 +556,7 @@ void GlRenderer::RibbonPass(const DrawData& list, const ViewSetup& view) {
         glUniform1i(ribbon_.Uniform("uPattern"), static_cast<int>(r.pattern));
         SetVec4(ribbon_.Uniform("uTexture"), vec4(r.textureScale, r.textureOffset));
         glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(ribbonStaging_.size() / 9));
-        ++drawCalls_;
+        Count(static_cast<GLsizei>(ribbonStaging_.size() / 9), 1);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -506,10 +599,16 @@ void GlRenderer::ParticlePass(const DrawData& list, const ViewSetup& view) {
         }
         glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(count));
-        ++drawCalls_;
+        Count(6, static_cast<GLsizei>(count));
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void GlRenderer::Count(GLsizei vertices, GLsizei instances) {
+    ++drawCalls_;
+    ++frameDrawCalls_;
+    frameVertices_ += static_cast<size_t>(vertices) * static_cast<size_t>(instances);
 }
 
 void GlRenderer::Draw(const DrawData& list, const ViewSetup& view, float shadowScale) {
@@ -534,11 +633,11 @@ void GlRenderer::Draw(const DrawData& list, const ViewSetup& view, float shadowS
         return;
     }
     viewProjection_ = view.projection * view.view;
-    UploadInstances(list);
+    UploadInstances(list, view);
     ShadowPass(list, shadowScale);
     clear();
     SetLitUniforms(list, view);
-    DrawOpaque(list);
+    DrawOpaque();
     // Blended meshes (fading pieces, glows) test depth but do not write it.
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

@@ -33,6 +33,10 @@ public:
     static constexpr float kRenderScaleStep = 0.0625f;
     static constexpr int kAdaptFrames = 20;
     static constexpr double kDrawBudgetMs = 11;
+    /// Low draws a shape with its Small detail while its bounding sphere is less than this
+    /// many pixels of the 3D pass in radius: eight slices round a circle this size stay
+    /// within a pixel of it.
+    static constexpr float kSmallMeshPixels = 12;
 
     GlRenderer() = default;
     ~GlRenderer();
@@ -75,20 +79,37 @@ public:
     bool ready() const { return ready_; }
     /// Draw calls issued by the last Draw.
     int drawCalls() const { return drawCalls_; }
+    /// Since BeginFrame: the draw calls of every Draw and the vertices they sent through the
+    /// vertex stage (a mesh's vertices times its instances).
+    int frameDrawCalls() const { return frameDrawCalls_; }
+    size_t frameVertices() const { return frameVertices_; }
 
 private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
+        GLsizei vertexCount = 0;
     };
+    static void KeepFreedHeap();
     void UploadMesh(GpuMesh& gpu, const MeshData& data);
-    void UploadInstances(const DrawData& list);
+    /// One instanced draw of consecutive staged instances: one mesh, one detail, one
+    /// handedness, those casting a shadow first.
+    struct Batch {
+        Mesh mesh = Mesh::Cube;
+        bool small = false;
+        bool mirrored = false;
+        size_t first = 0;
+        GLsizei count = 0, casting = 0;
+    };
+    void UploadInstances(const DrawData& list, const ViewSetup& view);
     void BindInstances(size_t firstInstance);
+    /// Counts one draw call of `vertices` × `instances`.
+    void Count(GLsizei vertices, GLsizei instances);
     void ShadowPass(const DrawData& list, float shadowScale);
     void SetLitUniforms(const DrawData& list, const ViewSetup& view);
-    /// The opaque instances (or only those casting a shadow), one instanced draw per mesh,
+    /// The opaque instances (or only those casting a shadow), one instanced draw per batch,
     /// with the bound program.
-    void DrawOpaque(const DrawData& list, bool castersOnly = false);
+    void DrawOpaque(bool castersOnly = false);
     /// The blended runs in order; with `shadowPass` no blend state is touched.
     void DrawBlended(const DrawData& list, bool shadowPass);
     void RibbonPass(const DrawData& list, const ViewSetup& view);
@@ -113,7 +134,11 @@ private:
     int adaptFrames_ = 0;
     GlProgram lit_, shadow_, particle_, ribbon_;
     std::array<GpuMesh, kMeshCount> meshes_{};
-    std::array<size_t, kMeshCount> firstInstance_{};
+    std::array<GpuMesh, kMeshCount> smallMeshes_{};  // Low only
+    std::array<float, kMeshCount> meshRadius_{};     // the bounding sphere of each shape
+    std::vector<Batch> batches_;
+    std::array<std::vector<InstanceData>, 4> buckets_;
+    std::vector<bool> runSmall_;  // per blended run
     size_t firstBlended_ = 0;
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
@@ -125,7 +150,14 @@ private:
     platform::mat4 viewProjection_{1};
     platform::mat4 lightViewProjection_{1};
     int drawCalls_ = 0;
+    int frameDrawCalls_ = 0;
+    size_t frameVertices_ = 0;
 };
+
+/// The radius in pixels, on a viewport `viewportHeight` pixels high, of the bounding sphere
+/// (`meshRadius` around the origin) of a shape placed by `model`; infinite at or behind the eye.
+float ProjectedRadius(const platform::mat4& viewProjection, float viewportHeight,
+                      const platform::mat4& model, float meshRadius);
 
 /// True for the renderer names of software rasterisers (Mesa's llvmpipe and softpipe,
 /// SwiftShader, WARP and the like).

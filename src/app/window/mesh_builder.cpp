@@ -260,30 +260,30 @@ MeshData Quad() {
 }  // namespace mesh
 
 MeshData BuildMesh(Mesh m, MeshDetail detail) {
-    // Slices around the curved shapes: the fine count, or half of it.
-    const bool fine = detail == MeshDetail::Fine;
-    auto n = [fine](int count) { return fine ? count : count / 2; };
+    // Slices around the curved shapes: the fine count, half of it, or Small's fixed few.
+    const bool fine = detail == MeshDetail::Fine, small = detail == MeshDetail::Small;
+    auto n = [fine, small](int count, int few) { return small ? few : fine ? count : count / 2; };
     switch (m) {
         case Mesh::Cube:
             return mesh::Box(0, 0);
         case Mesh::BevelCube:
-            return mesh::Box(platform::kBevelRadius, fine ? 3 : 1);
+            return small ? mesh::Box(0, 0) : mesh::Box(platform::kBevelRadius, fine ? 3 : 1);
         case Mesh::Sphere:
-            return mesh::Sphere(n(24), n(16));
+            return mesh::Sphere(n(24, 8), n(16, 6));
         case Mesh::Capsule:
-            return mesh::Capsule(0.5f, 2, n(24), n(6));
+            return mesh::Capsule(0.5f, 2, n(24, 8), n(6, 2));
         case Mesh::Cylinder:
-            return mesh::Cylinder(0.5f, 2, n(24));
+            return mesh::Cylinder(0.5f, 2, n(24, 8));
         case Mesh::Cone:
-            return mesh::Cone(0.5f, 1, n(24));
+            return mesh::Cone(0.5f, 1, n(24, 8));
         case Mesh::Plane:
-            return mesh::Grid(1, 4);
+            return mesh::Grid(1, small ? 1 : 4);
         case Mesh::Quad:
             return mesh::Quad();
         case Mesh::Wedge:
             return mesh::Wedge();
         case Mesh::Torus:
-            return mesh::Torus(0.4f, 0.1f, n(32), fine ? 12 : 8);
+            return mesh::Torus(0.4f, 0.1f, n(32, 12), fine ? 12 : small ? 6 : 8);
         case Mesh::None:
         case Mesh::Count:
             break;

@@ -31,8 +31,10 @@ struct MeshData {
 
 /// How finely curved shapes are divided. Coarse halves the slices and stacks of the curved
 /// shapes and rounds box edges with one step: about a quarter of the triangles, for renderers
-/// that shade vertices on the CPU.
-enum class MeshDetail : uint8_t { Fine, Coarse };
+/// that shade vertices on the CPU. Small is for a shape drawn only a few pixels across, where
+/// finer steps could not be seen: eight slices around, boxes with square edges, the plane as
+/// one cell.
+enum class MeshDetail : uint8_t { Fine, Coarse, Small };
 
 /// The mesh of a primitive (empty for Mesh::None).
 MeshData BuildMesh(Mesh mesh, MeshDetail detail = MeshDetail::Fine);

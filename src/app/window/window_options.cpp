@@ -16,6 +16,14 @@ std::optional<int> ParseInt(const std::string& text, int lo, int hi) {
     return value;
 }
 
+std::optional<double> ParseSeconds(const std::string& text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || !(value >= 0 && value <= 1e6)) return std::nullopt;
+    return value;
+}
+
 bool NonEmptyEnv(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -26,7 +34,7 @@ bool NonEmptyEnv(const char* name) {
 const char* const kPlayUsage =
     "usage: lootwave play [--data-dir D] [--window WxH] [--fullscreen] [--dev-keys] "
     "[--quality auto|low|high] [--show-fps] [--frame-log FILE] [--input-script FILE] "
-    "[--screenshot PATH] [--frames N]";
+    "[--screenshot PATH] [--frames N] [--screenshot-at SECONDS]";
 
 std::optional<Quality> ParseQuality(const std::string& text) {
     if (text == "auto") return Quality::Auto;
@@ -103,6 +111,11 @@ WindowOptionsResult ParseWindowOptions(const std::vector<std::string>& args) {
             if (!n) return fail("--frames needs a positive number");
             o.maxFrames = *n;
             o.screenshotFrame = *n;
+        } else if (a == "--screenshot-at") {
+            const std::string* v = value();
+            auto t = v ? ParseSeconds(*v) : std::nullopt;
+            if (!t) return fail("--screenshot-at needs a number of seconds");
+            o.screenshotSeconds = *t;
         } else {
             return fail("unknown option '" + a + "'");
         }

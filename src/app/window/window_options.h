@@ -36,6 +36,10 @@ struct WindowOptions {
     /// Writes a PNG of the frame `screenshotFrame` to this path, then quits (empty: never).
     std::string screenshotPath;
     int screenshotFrame = 120;
+    /// With a screenshot path: the PNG is of the first frame at or after this many seconds of
+    /// the game clock the input script runs on (a moment of play, whatever the frame rate),
+    /// instead of a frame number; negative when unset.
+    double screenshotSeconds = -1;
     /// Quits after this many frames (0: runs until closed).
     int maxFrames = 0;
     std::string title = "LootWave";
@@ -50,7 +54,8 @@ struct WindowOptionsResult {
 
 /// Parses the arguments after "play": --data-dir D, --window WxH, --fullscreen, --dev-keys,
 /// --quality auto|low|high, --show-fps, --frame-log FILE, --input-script FILE,
-/// --screenshot PATH, --frames N. An unknown or malformed argument gives an error text.
+/// --screenshot PATH, --frames N, --screenshot-at SECONDS. An unknown or malformed argument gives
+/// an error text.
 WindowOptionsResult ParseWindowOptions(const std::vector<std::string>& args);
 
 /// The usage line of `lootwave play`.

@@ -24,9 +24,10 @@ double SignedVolume(const MeshData& m) {
     return v;
 }
 
-TEST(MeshBuilder, EveryShapeIsWellFormedAtEitherDetail) {
+TEST(MeshBuilder, EveryShapeIsWellFormedAtEveryDetail) {
     EXPECT_TRUE(app::BuildMesh(Mesh::None).vertices.empty());
-    for (app::MeshDetail detail : {app::MeshDetail::Fine, app::MeshDetail::Coarse})
+    for (app::MeshDetail detail :
+         {app::MeshDetail::Fine, app::MeshDetail::Coarse, app::MeshDetail::Small})
         for (int s = 1; s < app::kMeshCount; ++s) {
             MeshData m = app::BuildMesh(static_cast<Mesh>(s), detail);
             SCOPED_TRACE(s * 10 + static_cast<int>(detail));
@@ -82,6 +83,11 @@ TEST(MeshBuilder, SolidsAreClosedAndWoundOutward) {
         const MeshData coarse = app::BuildMesh(c.shape, app::MeshDetail::Coarse);
         EXPECT_NEAR(-SignedVolume(coarse), c.volume, c.volume * 0.15) << static_cast<int>(c.shape);
         EXPECT_LE(coarse.indices.size(), app::BuildMesh(c.shape).indices.size());
+        // Small ones too (low culls back faces, so an inward face would vanish), with fewer
+        // triangles still.
+        const MeshData small = app::BuildMesh(c.shape, app::MeshDetail::Small);
+        EXPECT_NEAR(-SignedVolume(small), c.volume, c.volume * 0.25) << static_cast<int>(c.shape);
+        EXPECT_LE(small.indices.size(), coarse.indices.size()) << static_cast<int>(c.shape);
     }
     for (Mesh curved : {Mesh::BevelCube, Mesh::Sphere, Mesh::Capsule, Mesh::Torus})
         EXPECT_LE(app::BuildMesh(curved, app::MeshDetail::Coarse).indices.size() * 3,

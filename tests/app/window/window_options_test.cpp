@@ -84,15 +84,28 @@ TEST(WindowOptions, ParsesEveryOption) {
     EXPECT_EQ(r.options->screenshotPath, "a.png");
     EXPECT_EQ(r.options->maxFrames, 30);
     EXPECT_EQ(r.options->screenshotFrame, 30);
+    EXPECT_LT(r.options->screenshotSeconds, 0) << "a frame number unless a time is given";
+    EXPECT_DOUBLE_EQ(ParseWindowOptions({"--screenshot-at", "31.5"}).options->screenshotSeconds,
+                     31.5);
 }
 
 TEST(WindowOptions, RejectsBadInputWithAReason) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--window"},          {"--window", "540"},     {"--window", "x960"},
-        {"--window", "0x960"}, {"--window", "54ax960"}, {"--window", "99999x960"},
-        {"--data-dir"},        {"--frames", "-3"},      {"--bogus"},
-        {"--quality"},         {"--quality", "ultra"},  {"--frame-log"},
-        {"--input-script"}};
+    const std::vector<std::vector<std::string>> bad = {{"--window"},
+                                                       {"--window", "540"},
+                                                       {"--window", "x960"},
+                                                       {"--window", "0x960"},
+                                                       {"--window", "54ax960"},
+                                                       {"--window", "99999x960"},
+                                                       {"--data-dir"},
+                                                       {"--frames", "-3"},
+                                                       {"--bogus"},
+                                                       {"--quality"},
+                                                       {"--quality", "ultra"},
+                                                       {"--frame-log"},
+                                                       {"--input-script"},
+                                                       {"--screenshot-at"},
+                                                       {"--screenshot-at", "-1"},
+                                                       {"--screenshot-at", "soon"}};
     for (const auto& args : bad) {
         auto r = ParseWindowOptions(args);
         EXPECT_FALSE(r.options) << args.back();

@@ -15,7 +15,9 @@
 #include "support/log_guard.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +201,36 @@ TEST(RenderQuality, AutoIsLowOnSoftwareRasterisersOnly) {
     }
 }
 
+TEST(RenderQuality, AShapesSizeOnScreenFollowsDistanceScaleAndViewport) {
+    // 60° vertical field of view: a sphere of radius 0.5 ten units ahead is
+    // 0.5 / tan(30°) / 10 of the half height across.
+    const platform::mat4 viewProjection =
+        glm::perspective(glm::radians(60.f), 9.f / 16.f, 0.1f, 100.f) *
+        glm::lookAt(platform::vec3(0, 0, 0), platform::vec3(0, 0, -1), platform::vec3(0, 1, 0));
+    const float at10 = 0.5f / std::tan(glm::radians(30.f)) / 10 * 480;
+    auto placed = [](platform::vec3 at, platform::vec3 scale) {
+        return glm::scale(glm::translate(platform::mat4(1), at), scale);
+    };
+    struct Case {
+        platform::mat4 model;
+        float viewportHeight;
+        float pixels;
+    };
+    const Case cases[] = {
+        {placed({0, 0, -10}, {1, 1, 1}), 960, at10},
+        {placed({3, -2, -10}, {1, 1, 1}), 960, at10},  // off centre, same depth
+        {placed({0, 0, -20}, {1, 1, 1}), 960, at10 / 2},
+        {placed({0, 0, -10}, {1, 1, 1}), 480, at10 / 2},
+        {placed({0, 0, -10}, {0.2f, 2, 0.2f}), 960, at10 * 2},  // the longest axis counts
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ProjectedRadius(viewProjection, c.viewportHeight, c.model, 0.5f), c.pixels,
+                    c.pixels * 1e-3f);
+    EXPECT_TRUE(
+        std::isinf(ProjectedRadius(viewProjection, 960, placed({0, 0, 5}, {1, 1, 1}), 0.5f)))
+        << "behind the eye counts as large";
+}
+
 TEST(Gamepads, TheStickHasADeadZoneAndReachesFullTravel) {
     struct Case {
         int16_t raw;
@@ -228,8 +260,8 @@ TEST(FrameStats, AveragesEachHalfSecondAndLogsEveryFrame) {
     {
         FrameLog log;
         ASSERT_TRUE(log.Open(path));
-        log.Write({16.5, 1.25, 9.75}, 1234, 0.75f);
-        log.Write({17, 2, 11}, 10, 1);
+        log.Write({16.5, 1.25, 9.75, 30.5}, {1234, 0.75f, 21, 98765});
+        log.Write({17, 2, 11, 17}, {10, 1, 3, 40});
     }
     std::ifstream in(path);
     std::string header, first, second, extra;
@@ -237,8 +269,8 @@ TEST(FrameStats, AveragesEachHalfSecondAndLogsEveryFrame) {
     std::getline(in, first);
     std::getline(in, second);
     EXPECT_EQ(header.rfind("# frame_ms step_ms draw_ms", 0), 0u) << header;
-    EXPECT_EQ(first, "16.500 1.250 9.750 1234 0.75");
-    EXPECT_EQ(second, "17.000 2.000 11.000 10 1");
+    EXPECT_EQ(first, "16.500 1.250 9.750 1234 0.75 30.500 21 98765");
+    EXPECT_EQ(second, "17.000 2.000 11.000 10 1 17.000 3 40");
     EXPECT_FALSE(std::getline(in, extra));
     std::filesystem::remove(path);
 
@@ -246,7 +278,7 @@ TEST(FrameStats, AveragesEachHalfSecondAndLogsEveryFrame) {
     FrameLog nowhere;
     EXPECT_FALSE(nowhere.Open("/nonexistent/folder/frames.txt"));
     EXPECT_TRUE(capture.Contains(platform::LogLevel::Error, "frame log"));
-    nowhere.Write({1, 1, 1}, 0, 1);  // harmless when it did not open
+    nowhere.Write({1, 1, 1, 1}, {});  // harmless when it did not open
 }
 
 }  // namespace
