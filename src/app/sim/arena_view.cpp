@@ -9,18 +9,10 @@ using namespace platform;
 namespace app::sim {
 
 bool ArenaView::Refresh() {
-    if (!engine_.hasScene() || engine_.scene().buildIndex() != content::kTapCombatSceneIndex) {
-        scene_ = nullptr;
-        canvas_ = nullptr;
-        return false;
-    }
-    Scene& scene = engine_.scene();
-    if (&scene == scene_ && canvas_) return true;
-    scene_ = &scene;
-    SceneObject* canvas = scene.Find("Canvas");
-    canvas_ = canvas;
-    if (!canvas) return false;
-    ++sceneSerial_;
+    const SceneCanvas::Look look = canvas_.Check(engine_, content::kTapCombatSceneIndex);
+    if (look != SceneCanvas::Look::Fresh) return look == SceneCanvas::Look::Same;
+    Scene& scene = canvas_.scene();
+    SceneObject* canvas = canvas_.canvas();
     SceneObject* enemy = scene.Find("TapEnemy");
     enemy_ = enemy ? &enemy->transform() : nullptr;
     SceneObject* camera = scene.Find("Main Camera");

@@ -4,6 +4,7 @@
 // It finds things by their place in the scene, keeps Refs and finds them again after a load;
 // it never changes anything.
 #include "app/sim/card_screens_view.h"
+#include "app/sim/scene_canvas.h"
 #include "platform/core.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
     /// when the arena is not shown.
     bool Refresh();
     /// Grows by one each time a newly loaded arena is found.
-    uint64_t sceneSerial() const { return sceneSerial_; }
+    uint64_t sceneSerial() const { return canvas_.serial(); }
 
     /// The enemy's middle on screen, in pixels; none when it is not in view.
     std::optional<platform::vec2> EnemyOnScreen() const;
@@ -33,9 +34,7 @@ public:
 
 private:
     platform::Engine& engine_;
-    const platform::Scene* scene_ = nullptr;
-    uint64_t sceneSerial_ = 0;
-    platform::Ref<platform::SceneObject> canvas_;
+    SceneCanvas canvas_;
     platform::Ref<platform::Transform> enemy_;
     platform::Ref<platform::Camera> camera_;
     platform::Ref<platform::Button> back_;

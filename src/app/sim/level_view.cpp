@@ -13,14 +13,14 @@ namespace app::sim {
 
 namespace {
 
-SceneObject* Child(const Ref<SceneObject>& root, std::string_view path) {
+SceneObject* Child(SceneObject* root, std::string_view path) {
     if (!root) return nullptr;
     Transform* t = root->transform().Find(path);
     return t ? &t->sceneObject() : nullptr;
 }
 
 template <class T>
-T* ChildComponent(const Ref<SceneObject>& root, std::string_view path) {
+T* ChildComponent(SceneObject* root, std::string_view path) {
     SceneObject* o = Child(root, path);
     return o ? o->GetComponent<T>() : nullptr;
 }
@@ -36,21 +36,11 @@ std::optional<int> ParseInt(std::string_view text) {
 }  // namespace
 
 bool LevelView::Refresh() {
-    if (!engine_.hasScene()) return false;
-    Scene& scene = engine_.scene();
-    // Another scene (the arena) is shown: nothing of the level is on screen.
-    if (scene.buildIndex() != content::kLevelSceneIndex) {
-        scene_ = nullptr;
-        canvas_ = nullptr;
-        return false;
-    }
-    if (&scene == scene_ && canvas_) return true;
-    // A different scene (or the same address reused by a reload): find everything again.
-    scene_ = &scene;
-    SceneObject* canvas = scene.Find("Canvas");
-    canvas_ = canvas;
-    if (!canvas) return false;
-    ++sceneSerial_;
+    // Another scene (the arena), or none, is shown: nothing of the level is on screen.
+    const SceneCanvas::Look look = canvas_.Check(engine_, content::kLevelSceneIndex);
+    if (look != SceneCanvas::Look::Fresh) return look == SceneCanvas::Look::Same;
+    Scene& scene = canvas_.scene();
+    SceneObject* canvas = canvas_.canvas();
     SceneObject* character = scene.Find("Character");
     character_ = character ? &character->transform() : nullptr;
     SceneObject* guns =
@@ -59,27 +49,27 @@ bool LevelView::Refresh() {
     SceneObject* boxes = scene.Find("LootBoxes");
     boxes_ = boxes ? &boxes->transform() : nullptr;
 
-    tapPanel_ = Child(canvas_, "TapToStartPanel");
-    tapButton_ = ChildComponent<Button>(canvas_, "TapToStartPanel/TapToStart");
+    tapPanel_ = Child(canvas, "TapToStartPanel");
+    tapButton_ = ChildComponent<Button>(canvas, "TapToStartPanel/TapToStart");
     upgrades_.clear();
     for (const char* name : {"MeleeDamageButton", "FireRateButton", "IncomeButton"})
         upgrades_.emplace_back(
-            ChildComponent<Button>(canvas_, std::string("TapToStartPanel/Safe Area/") + name));
-    countdown_ = Child(canvas_, "Safe Area/InGameUI/LootPhasePanel/TimeSlider");
-    timeIsUp_ = Child(canvas_, "Safe Area/InGameUI/TimeIsUpPanel");
-    combatPanel_ = Child(canvas_, "Safe Area/InGameUI/CombatPanel");
+            ChildComponent<Button>(canvas, std::string("TapToStartPanel/Safe Area/") + name));
+    countdown_ = Child(canvas, "Safe Area/InGameUI/LootPhasePanel/TimeSlider");
+    timeIsUp_ = Child(canvas, "Safe Area/InGameUI/TimeIsUpPanel");
+    combatPanel_ = Child(canvas, "Safe Area/InGameUI/CombatPanel");
     waveText_ =
-        ChildComponent<TextLabel>(canvas_, "Safe Area/InGameUI/CombatPanel/EnemySlider/Text");
-    levelNumber_ = ChildComponent<TextLabel>(canvas_, "Safe Area/LevelIndicator/Number");
-    completePanel_ = Child(canvas_, "LevelCompletePanel");
-    continue_ = ChildComponent<Button>(canvas_, "LevelCompletePanel/ContinueButton");
-    failPanel_ = Child(canvas_, "LevelFailPanel");
-    retry_ = ChildComponent<Button>(canvas_, "LevelFailPanel/RetryButton");
-    unlockPanel_ = Child(canvas_, "UnlockPanel");
-    unlockClose_ = ChildComponent<Button>(canvas_, "UnlockPanel/CloseButton");
-    pause_ = ChildComponent<Button>(canvas_, "Safe Area/PauseButton");
-    pausePanel_ = Child(canvas_, "PausePanel");
-    resume_ = ChildComponent<Button>(canvas_, "PausePanel/Card/ResumeButton");
+        ChildComponent<TextLabel>(canvas, "Safe Area/InGameUI/CombatPanel/EnemySlider/Text");
+    levelNumber_ = ChildComponent<TextLabel>(canvas, "Safe Area/LevelIndicator/Number");
+    completePanel_ = Child(canvas, "LevelCompletePanel");
+    continue_ = ChildComponent<Button>(canvas, "LevelCompletePanel/ContinueButton");
+    failPanel_ = Child(canvas, "LevelFailPanel");
+    retry_ = ChildComponent<Button>(canvas, "LevelFailPanel/RetryButton");
+    unlockPanel_ = Child(canvas, "UnlockPanel");
+    unlockClose_ = ChildComponent<Button>(canvas, "UnlockPanel/CloseButton");
+    pause_ = ChildComponent<Button>(canvas, "Safe Area/PauseButton");
+    pausePanel_ = Child(canvas, "PausePanel");
+    resume_ = ChildComponent<Button>(canvas, "PausePanel/Card/ResumeButton");
     cards_.Find(canvas, "TapToStartPanel/Safe Area/CardsButtonSlot/CardsButton");
     return true;
 }

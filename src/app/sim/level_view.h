@@ -4,6 +4,7 @@
 // finds things by their place in the scene, keeps Refs to them and finds them again after a
 // reload; it never changes anything.
 #include "app/sim/card_screens_view.h"
+#include "app/sim/scene_canvas.h"
 #include "platform/core.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
     /// when no level scene is shown.
     bool Refresh();
     /// Grows by one each time a newly loaded level scene is found.
-    uint64_t sceneSerial() const { return sceneSerial_; }
+    uint64_t sceneSerial() const { return canvas_.serial(); }
 
     // ---- the world ----
     platform::Transform* character() const { return character_.get(); }
@@ -76,9 +77,7 @@ public:
 
 private:
     platform::Engine& engine_;
-    const platform::Scene* scene_ = nullptr;
-    uint64_t sceneSerial_ = 0;
-    platform::Ref<platform::SceneObject> canvas_;
+    SceneCanvas canvas_;
     platform::Ref<platform::Transform> character_;
     platform::Ref<platform::Transform> guns_;
     platform::Ref<platform::Transform> boxes_;
