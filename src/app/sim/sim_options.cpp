@@ -80,6 +80,15 @@ ReplayOptionsResult ParseReplayOptions(const std::vector<std::string>& args) {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return {std::nullopt, "--screenshot needs a file"};
             o.screenshot = args[++i];
+        } else if (a == "--quality") {
+            const std::string v = i + 1 < args.size() ? args[++i] : "";
+            if (v != "auto" && v != "low" && v != "high")
+                return {std::nullopt, "--quality needs auto, low or high"};
+            o.quality = v;
+        } else if (a == "--frame-log") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return {std::nullopt, "--frame-log needs a file"};
+            o.frameLog = args[++i];
         } else if (a == "--report") {
             const std::string v = i + 1 < args.size() ? args[++i] : "";
             if (v == "text")
@@ -96,6 +105,8 @@ ReplayOptionsResult ParseReplayOptions(const std::vector<std::string>& args) {
     }
     if (o.file.empty()) return {std::nullopt, "which replay file?"};
     if (!o.screenshot.empty() && !o.window) return {std::nullopt, "--screenshot needs --window"};
+    if ((!o.quality.empty() || !o.frameLog.empty()) && !o.window)
+        return {std::nullopt, "--quality and --frame-log need --window"};
     return {o, {}};
 }
 

@@ -45,6 +45,11 @@ struct ReplayOptions {
     bool window = false;
     /// With the window: a PNG of the last frame, then quit (empty: stay open until closed).
     std::string screenshot;
+    /// With the window: its graphics quality ("auto", "low" or "high"; empty: auto) and a file
+    /// for its frame-time log (empty: none). The recording plays the same frames on every run,
+    /// so two builds' logs compare frame for frame.
+    std::string quality;
+    std::string frameLog;
     ReportFormat report = ReportFormat::Text;
 };
 
@@ -53,7 +58,8 @@ struct ReplayOptionsResult {
     std::string error;
 };
 
-/// Parses the arguments after "replay": FILE, --window, --screenshot PATH, --report text|json.
+/// Parses the arguments after "replay": FILE, --window, --screenshot PATH, --quality
+/// auto|low|high, --frame-log FILE, --report text|json.
 ReplayOptionsResult ParseReplayOptions(const std::vector<std::string>& args);
 
 /// The command line of `lootwave balance`.

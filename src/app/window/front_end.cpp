@@ -233,6 +233,10 @@ void FrontEnd::SyncJoystickWidget() {
 }
 
 void FrontEnd::Draw() {
+    // The last frame is shown only now, after this frame's step: the GL driver worked on it
+    // meanwhile (a software rasteriser finishes it on its own threads while the game steps).
+    if (presentPending_) window_.Present();
+    presentPending_ = false;
     const ScreenLayout& l = layout_;
     frame_.BuildViews(engine_, l.playWidth, l.playHeight, world_, l.widening());
     // Cameras need not cover the whole screen, nor clear it: start from a dark frame.
@@ -255,7 +259,8 @@ void FrontEnd::Draw() {
         capture_ = window_.Capture();
         captureNext_ = false;
     }
-    window_.Present();
+    window_.Submit();
+    presentPending_ = true;
 }
 
 // Over the game's UI: the sides of a pillarboxed window dimmed, the focus ring and the frame

@@ -115,6 +115,7 @@ private:
     bool hapticsAttached_ = false;
     bool captureNext_ = false;
     std::optional<Image> capture_;
+    bool presentPending_ = false;  // a frame is drawn and waits to be shown
     int frames_ = 0;
     double scriptClock_ = 0;
     uint64_t lastFrameStart_ = 0;

@@ -201,6 +201,10 @@ bool GameWindow::fullscreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+void GameWindow::Submit() {
+    glFlush();
+}
+
 void GameWindow::Present() {
     SDL_GL_SwapWindow(window_);
 }

@@ -36,6 +36,8 @@ public:
     void BeginUi(const ScreenLayout& layout);
     /// Draws the ImGui frame onto the back buffer, at the play area's place in the window.
     void EndUi();
+    /// Hands everything drawn so far to the GL driver without waiting for it.
+    void Submit();
     /// Shows the back buffer.
     void Present();
     /// The back buffer as it stands (call before Present).

@@ -92,7 +92,14 @@ bool GlRenderer::Init(Quality wanted, int windowSamples) {
         if (samples_ < 2) samples_ = 0;
     }
     const std::string defines = low ? "#define LW_LOW 1\n" : "#define LW_LOW 0\n";
-    if (!lit_.Build("lit", shaders::kLitVertex, shaders::kLitFragment, defines) ||
+    auto buildLit = [&](GlProgram& program, int kind) {
+        if (!low) return program.Build("lit", shaders::kLitVertex, shaders::kLitFragment, defines);
+        const std::string kindDefine = defines + "#define LW_KIND " + std::to_string(kind) + "\n";
+        return program.Build("lit", shaders::kLowLitVertex, shaders::kLowLitFragment, kindDefine);
+    };
+    bool built = buildLit(lit_, -1);
+    for (int k = 0; low && built && k < kPatternCount; ++k) built = buildLit(patternLit_[k], k);
+    if (!built ||
         !shadow_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, defines) ||
         !particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment,
                          defines) ||
@@ -101,13 +108,14 @@ bool GlRenderer::Init(Quality wanted, int windowSamples) {
         return false;
     }
     glGenBuffers(1, &instanceVbo_);
-    const MeshDetail detail = low ? MeshDetail::Coarse : MeshDetail::Fine;
     for (int m = 1; m < kMeshCount; ++m) {
-        const MeshData data = BuildMesh(static_cast<Mesh>(m), detail);
-        meshRadius_[m] = glm::length(data.halfExtents);
-        UploadMesh(meshes_[m], data);
-        // Low draws what is only a few pixels across with the Small shapes.
-        if (low) UploadMesh(smallMeshes_[m], BuildMesh(static_cast<Mesh>(m), MeshDetail::Small));
+        const Mesh mesh = static_cast<Mesh>(m);
+        roundingRadius_[m] = RoundingRadius(mesh);
+        UploadMesh(meshes_[0][m], BuildMesh(mesh, low ? MeshDetail::Coarse : MeshDetail::Fine));
+        // Low draws curves only a few pixels round with the Small and Tiny shapes.
+        if (!low) continue;
+        UploadMesh(meshes_[1][m], BuildMesh(mesh, MeshDetail::Small));
+        UploadMesh(meshes_[2][m], BuildMesh(mesh, MeshDetail::Tiny));
     }
 
     // Shadow map: a depth texture compared in the sampler (hardware 2 × 2 filtering).
@@ -194,6 +202,7 @@ void GlRenderer::BeginFrame(int width, int height, vec4 clear) {
     targetBound_ = false;
     frameDrawCalls_ = 0;
     frameVertices_ = 0;
+    unflushedTriangles_ = 0;
     frameWidth_ = width;
     frameHeight_ = height;
     drawScale_ = 1;
@@ -308,11 +317,12 @@ void GlRenderer::UploadMesh(GpuMesh& gpu, const MeshData& data) {
 
 void GlRenderer::Shutdown() {
     lit_.Release();
+    for (GlProgram& p : patternLit_) p.Release();
     shadow_.Release();
     particle_.Release();
     ribbon_.Release();
-    for (auto* set : {&meshes_, &smallMeshes_})
-        for (GpuMesh& m : *set) {
+    for (auto& set : meshes_)
+        for (GpuMesh& m : set) {
             if (m.vao) glDeleteVertexArrays(1, &m.vao);
             if (m.vbo) glDeleteBuffers(1, &m.vbo);
             if (m.ebo) glDeleteBuffers(1, &m.ebo);
@@ -335,15 +345,18 @@ void GlRenderer::UploadInstances(const DrawData& list, const ViewSetup& view) {
     const bool low = quality_ == Quality::Low;
     // Sizes in the pixels drawn: at a lowered 3D resolution more shapes count as small.
     const float viewportHeight = view.viewport.w * drawScale_;
-    // Low: each mesh's instances split by size on screen (Small shapes for the small ones)
-    // and by handedness (a mirroring model turns the winding, and low culls back faces).
+    // Low: each mesh's instances split by the size of their curves on screen (the Small and
+    // Tiny shapes for the small ones), by handedness (a mirroring model turns the winding, and
+    // low culls back faces) and by pattern (each has a program of its own).
+    auto detailOf = [&](Mesh mesh, const InstanceData& d) {
+        const float pixels = ProjectedRadius(viewProjection_, viewportHeight, d.model,
+                                             roundingRadius_[static_cast<int>(mesh)]);
+        return static_cast<int>(LowMeshDetail(pixels)) - static_cast<int>(MeshDetail::Coarse);
+    };
     auto bucketOf = [&](Mesh mesh, const InstanceData& d) {
         if (!low) return 0;
-        const glm::mat3 m(d.model);
-        const bool mirrored = glm::determinant(m) < 0;
-        const bool small = ProjectedRadius(viewProjection_, viewportHeight, d.model,
-                                           meshRadius_[static_cast<int>(mesh)]) < kSmallMeshPixels;
-        return (small ? 2 : 0) + (mirrored ? 1 : 0);
+        const bool mirrored = glm::determinant(glm::mat3(d.model)) < 0;
+        return (PatternOf(d) * kDetails + detailOf(mesh, d)) * 2 + (mirrored ? 1 : 0);
     };
     staging_.clear();
     batches_.clear();
@@ -353,16 +366,28 @@ void GlRenderer::UploadInstances(const DrawData& list, const ViewSetup& view) {
         if (v.empty()) continue;
         const size_t casting = list.castingCount(mesh);
         for (auto& b : buckets_) b.clear();
-        std::array<size_t, 4> bucketCasting{};
-        // Casters stay in front within every bucket (the shadow pass draws only them).
+        std::array<size_t, kBuckets> bucketCasting{};
+        // Casters stay in front within every bucket (the shadow pass draws only them); Low
+        // counts the smallest of them among the rest.
+        const float bound = platform::MeshLocalRadius(mesh);
+        instanceBucket_.clear();
         for (size_t i = 0; i < v.size(); ++i) {
             const int b = bucketOf(mesh, v[i]);
-            buckets_[b].push_back(v[i]);
-            if (i < casting) ++bucketCasting[b];
+            const bool casts =
+                i < casting && (!low || CastsAtLow(lightViewProjection_, shadowMapSize_,
+                                                   v[i].model, bound));
+            instanceBucket_.push_back(casts ? b : ~b);
+            if (casts) {
+                buckets_[b].push_back(v[i]);
+                ++bucketCasting[b];
+            }
         }
-        for (int b = 0; b < 4; ++b) {
+        for (size_t i = 0; i < v.size(); ++i)
+            if (instanceBucket_[i] < 0) buckets_[~instanceBucket_[i]].push_back(v[i]);
+        for (int b = 0; b < kBuckets; ++b) {
             if (buckets_[b].empty()) continue;
-            batches_.push_back({mesh, (b & 2) != 0, (b & 1) != 0, staging_.size(),
+            batches_.push_back({mesh, (b / 2) % kDetails, (b & 1) != 0, b / (kDetails * 2),
+                                staging_.size(),
                                 static_cast<GLsizei>(buckets_[b].size()),
                                 static_cast<GLsizei>(bucketCasting[b])});
             staging_.insert(staging_.end(), buckets_[b].begin(), buckets_[b].end());
@@ -371,14 +396,13 @@ void GlRenderer::UploadInstances(const DrawData& list, const ViewSetup& view) {
     firstBlended_ = staging_.size();
     const auto& blended = list.blendedInstances();
     staging_.insert(staging_.end(), blended.begin(), blended.end());
-    // A blended run keeps its order, so it takes the Small shape only when all of it is small.
-    runSmall_.clear();
+    // A blended run keeps its order, so it takes the finest detail any of it needs.
+    runDetail_.clear();
     for (const BlendedRun& run : list.blendedRuns()) {
-        bool small = low;
-        for (uint32_t i = run.first; small && i < run.first + run.count; ++i)
-            small = ProjectedRadius(viewProjection_, viewportHeight, blended[i].model,
-                                    meshRadius_[static_cast<int>(run.mesh)]) < kSmallMeshPixels;
-        runSmall_.push_back(small);
+        int detail = low ? kDetails - 1 : 0;
+        for (uint32_t i = run.first; detail > 0 && i < run.first + run.count; ++i)
+            detail = std::min(detail, detailOf(run.mesh, blended[i]));
+        runDetail_.push_back(detail);
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     size_t bytes = staging_.size() * sizeof(InstanceData);
@@ -388,6 +412,19 @@ void GlRenderer::UploadInstances(const DrawData& list, const ViewSetup& view) {
                      GL_STREAM_DRAW);
     }
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staging_.data());
+}
+
+bool CastsAtLow(const mat4& lightViewProjection, int shadowMapSize, const mat4& model,
+                float meshRadius) {
+    // The light's projection is orthographic: the same size everywhere in the map.
+    return ProjectedRadius(lightViewProjection, static_cast<float>(shadowMapSize), model,
+                           meshRadius) >= GlRenderer::kLowCasterTexels;
+}
+
+MeshDetail LowMeshDetail(float pixels) {
+    if (pixels < GlRenderer::kTinyMeshPixels) return MeshDetail::Tiny;
+    if (pixels < GlRenderer::kSmallMeshPixels) return MeshDetail::Small;
+    return MeshDetail::Coarse;
 }
 
 float ProjectedRadius(const mat4& viewProjection, float viewportHeight, const mat4& model,
@@ -428,8 +465,7 @@ mat4 GlRenderer::LightMatrix(const LightSetup& light, float radiusScale) const {
     return proj * view;
 }
 
-void GlRenderer::ShadowPass(const DrawData& list, float shadowScale) {
-    lightViewProjection_ = LightMatrix(list.light, shadowScale);
+void GlRenderer::ShadowPass(const DrawData& list) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowMapSize_, shadowMapSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -447,10 +483,15 @@ void GlRenderer::ShadowPass(const DrawData& list, float shadowScale) {
 
 void GlRenderer::DrawOpaque(bool castersOnly) {
     const bool low = quality_ == Quality::Low;
+    int bound = -1;
     for (const Batch& b : batches_) {
         const GLsizei n = castersOnly ? b.casting : b.count;
         if (!n) continue;
-        const GpuMesh& gm = (b.small ? smallMeshes_ : meshes_)[static_cast<int>(b.mesh)];
+        if (low && !castersOnly && b.pattern != bound) {
+            patternLit_[b.pattern].Use();
+            bound = b.pattern;
+        }
+        const GpuMesh& gm = meshes_[b.detail][static_cast<int>(b.mesh)];
         // Low culls the back faces of closed shapes (about half of their triangles); open
         // ones (the plane, the quad) show both sides, as every shape does at high.
         const bool cull = low && !castersOnly && b.mesh != Mesh::Plane && b.mesh != Mesh::Quad;
@@ -463,7 +504,7 @@ void GlRenderer::DrawOpaque(bool castersOnly) {
         glBindVertexArray(gm.vao);
         BindInstances(b.first);
         glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr, n);
-        Count(gm.vertexCount, n);
+        Count(gm, n);
     }
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
@@ -477,33 +518,40 @@ void GlRenderer::DrawBlended(const DrawData& list, bool shadowPass) {
         if (!shadowPass)
             glBlendFunc(GL_SRC_ALPHA,
                         run.blend == SurfaceBlend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        const GpuMesh& gm = (runSmall_[r] ? smallMeshes_ : meshes_)[static_cast<int>(run.mesh)];
+        const GpuMesh& gm = meshes_[runDetail_[r]][static_cast<int>(run.mesh)];
         glBindVertexArray(gm.vao);
         BindInstances(firstBlended_ + run.first);
         glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(run.count));
-        Count(gm.vertexCount, static_cast<GLsizei>(run.count));
+        Count(gm, static_cast<GLsizei>(run.count));
     }
 }
 
 void GlRenderer::SetLitUniforms(const DrawData& list, const ViewSetup& view) {
     const LightSetup& l = list.light;
-    lit_.Use();
-    SetMat4(lit_.Uniform("uViewProjection"), viewProjection_);
-    SetMat4(lit_.Uniform("uLightViewProjection"), lightViewProjection_);
-    SetVec3(lit_.Uniform("uLightDirection"), platform::Normalized(l.direction));
-    SetVec3(lit_.Uniform("uLightColor"), l.color * l.intensity);
-    SetVec3(lit_.Uniform("uSkyColor"), l.skyColor);
-    SetVec3(lit_.Uniform("uGroundColor"), l.groundColor);
-    glUniform1f(lit_.Uniform("uAmbient"), l.ambient);
-    glUniform1f(lit_.Uniform("uShadowStrength"), std::clamp(l.shadowStrength, 0.f, 1.f));
-    SetVec3(lit_.Uniform("uEye"), view.eye);
-    SetVec3(lit_.Uniform("uFogColor"), l.fogColor);
-    glUniform2f(lit_.Uniform("uFog"), l.fogStart, l.fogEnd);
-    glUniform1f(lit_.Uniform("uShadowTexel"), 1.f / static_cast<float>(shadowMapSize_));
+    // Every lit program this frame uses gets the same values (Low: one per pattern in use).
+    std::array<bool, kPatternCount> used{};
+    for (const Batch& b : batches_) used[b.pattern] = true;
+    for (int k = -1; k < kPatternCount; ++k) {
+        if (k >= 0 && (quality_ != Quality::Low || !used[k])) continue;
+        const GlProgram& p = k < 0 ? lit_ : patternLit_[k];
+        p.Use();
+        SetMat4(p.Uniform("uViewProjection"), viewProjection_);
+        SetMat4(p.Uniform("uLightViewProjection"), lightViewProjection_);
+        SetVec3(p.Uniform("uLightDirection"), platform::Normalized(l.direction));
+        SetVec3(p.Uniform("uLightColor"), l.color * l.intensity);
+        SetVec3(p.Uniform("uSkyColor"), l.skyColor);
+        SetVec3(p.Uniform("uGroundColor"), l.groundColor);
+        glUniform1f(p.Uniform("uAmbient"), l.ambient);
+        glUniform1f(p.Uniform("uShadowStrength"), std::clamp(l.shadowStrength, 0.f, 1.f));
+        SetVec3(p.Uniform("uEye"), view.eye);
+        SetVec3(p.Uniform("uFogColor"), l.fogColor);
+        glUniform2f(p.Uniform("uFog"), l.fogStart, l.fogEnd);
+        glUniform1f(p.Uniform("uShadowTexel"), 1.f / static_cast<float>(shadowMapSize_));
+        glUniform1i(p.Uniform("uShadowMap"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glUniform1i(lit_.Uniform("uShadowMap"), 0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     // Back faces are shaded too (the normal flips): scaled-flat planes and open quads stay
@@ -611,6 +659,15 @@ void GlRenderer::Count(GLsizei vertices, GLsizei instances) {
     frameVertices_ += static_cast<size_t>(vertices) * static_cast<size_t>(instances);
 }
 
+void GlRenderer::Count(const GpuMesh& mesh, GLsizei instances) {
+    Count(mesh.vertexCount, instances);
+    if (quality_ != Quality::Low) return;
+    unflushedTriangles_ += static_cast<size_t>(mesh.indexCount / 3) * static_cast<size_t>(instances);
+    if (unflushedTriangles_ < kFlushTriangles) return;
+    glFlush();
+    unflushedTriangles_ = 0;
+}
+
 void GlRenderer::Draw(const DrawData& list, const ViewSetup& view, float shadowScale) {
     drawCalls_ = 0;
     // The view's pixels, in the target's (scaled) resolution.
@@ -633,14 +690,16 @@ void GlRenderer::Draw(const DrawData& list, const ViewSetup& view, float shadowS
         return;
     }
     viewProjection_ = view.projection * view.view;
+    lightViewProjection_ = LightMatrix(list.light, shadowScale);
     UploadInstances(list, view);
-    ShadowPass(list, shadowScale);
+    ShadowPass(list);
     clear();
     SetLitUniforms(list, view);
     DrawOpaque();
     // Blended meshes (fading pieces, glows) test depth but do not write it.
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
+    lit_.Use();
     DrawBlended(list, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -5,16 +5,19 @@
 //
 // The quality is chosen at Init. High draws the 3D views into a 4x multisampled target that
 // EndFrame resolves into the window, with a 2048 shadow map read with 16 filtered taps and fog
-// per pixel. Low draws with coarser meshes, lighting per vertex, a 1024 shadow map read with one
-// filtered tap and fog per vertex, and lowers its 3D resolution (never below half) while
-// frames take too long: the same scene for a fraction of the rasteriser's work (a software
-// renderer spends most of a frame there). Everything the GL calls here use exists
-// in OpenGL ES 3.0 as well.
+// per pixel. Low draws with coarser meshes (fewer slices still where curves are only a few
+// pixels round), lighting, hit flashes and fog per vertex and a program per pattern, a 512
+// shadow map of the casters big enough to show in it read with one filtered tap, hands the
+// rasteriser its work in parts, and lowers its 3D resolution (never below half) while frames
+// take too long: the same scene for a fraction of the rasteriser's work (a software renderer
+// spends most of a frame there). Everything the GL calls here use exists in OpenGL ES 3.0 as
+// well.
 #include "app/window/draw_data.h"
 #include "app/window/gl.h"
 #include "app/window/gl_program.h"
 #include "app/window/window_options.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -24,7 +27,7 @@ namespace app {
 class GlRenderer {
 public:
     static constexpr int kHighShadowMapSize = 2048;
-    static constexpr int kLowShadowMapSize = 1024;
+    static constexpr int kLowShadowMapSize = 512;
     static constexpr int kHighSamples = 4;
     /// Low quality's 3D resolution follows the drawing time: every kAdaptFrames frames it
     /// steps down by kRenderScaleStep (to kMinRenderScale) while the mean draw time is over
@@ -33,10 +36,20 @@ public:
     static constexpr float kRenderScaleStep = 0.0625f;
     static constexpr int kAdaptFrames = 20;
     static constexpr double kDrawBudgetMs = 11;
-    /// Low draws a shape with its Small detail while its bounding sphere is less than this
-    /// many pixels of the 3D pass in radius: eight slices round a circle this size stay
-    /// within a pixel of it.
+    /// Low draws a curved shape with its Small detail while the curve its slices follow
+    /// (RoundingRadius) is less than this many pixels of the 3D pass in radius, and with its
+    /// Tiny detail under kTinyMeshPixels: eight slices round a circle of 12 pixels, and six
+    /// round one of 6, stay within a pixel of it.
     static constexpr float kSmallMeshPixels = 12;
+    static constexpr float kTinyMeshPixels = 6;
+    /// Low hands the rasteriser what it has drawn every so many triangles: a software
+    /// rasteriser starts on a scene only when it is flushed, and its raster threads then
+    /// work on the first batches while the next ones are set up.
+    static constexpr size_t kFlushTriangles = 20000;
+    /// Low's shadow map leaves out what would cast a shadow only a few texels across (a club
+    /// in a hand, a coin, a splinter): a caster whose bounding sphere is under this many texels
+    /// of the map in radius.
+    static constexpr float kLowCasterTexels = 5;
 
     GlRenderer() = default;
     ~GlRenderer();
@@ -96,8 +109,10 @@ private:
     /// handedness, those casting a shadow first.
     struct Batch {
         Mesh mesh = Mesh::Cube;
-        bool small = false;
+        int detail = 0;  // Low: 0 its own meshes, 1 Small, 2 Tiny
         bool mirrored = false;
+        int pattern = 0;  // Low: the SurfacePattern of all its instances
+
         size_t first = 0;
         GLsizei count = 0, casting = 0;
     };
@@ -105,7 +120,9 @@ private:
     void BindInstances(size_t firstInstance);
     /// Counts one draw call of `vertices` × `instances`.
     void Count(GLsizei vertices, GLsizei instances);
-    void ShadowPass(const DrawData& list, float shadowScale);
+    /// The same for a mesh; Low flushes every kFlushTriangles.
+    void Count(const GpuMesh& mesh, GLsizei instances);
+    void ShadowPass(const DrawData& list);
     void SetLitUniforms(const DrawData& list, const ViewSetup& view);
     /// The opaque instances (or only those casting a shadow), one instanced draw per batch,
     /// with the bound program.
@@ -132,13 +149,23 @@ private:
     bool adaptive_ = false;
     double adaptSum_ = 0;
     int adaptFrames_ = 0;
+    static constexpr int kPatternCount = static_cast<int>(SurfacePattern::Blob) + 1;
+    static constexpr int kDetails = 3;
+    /// Low's instance buckets of a mesh: by pattern, then detail, then handedness.
+    static constexpr int kBuckets = kPatternCount * kDetails * 2;
+    static int PatternOf(const InstanceData& d) {
+        return std::clamp(static_cast<int>(d.params.x + 0.5f), 0, kPatternCount - 1);
+    }
     GlProgram lit_, shadow_, particle_, ribbon_;
-    std::array<GpuMesh, kMeshCount> meshes_{};
-    std::array<GpuMesh, kMeshCount> smallMeshes_{};  // Low only
-    std::array<float, kMeshCount> meshRadius_{};     // the bounding sphere of each shape
+    std::array<GlProgram, kPatternCount> patternLit_;  // Low: one per pattern
+    // By detail: the quality's own meshes, then (Low only) Small and Tiny.
+    std::array<std::array<GpuMesh, kMeshCount>, kDetails> meshes_{};
+    std::array<float, kMeshCount> roundingRadius_{};
+    size_t unflushedTriangles_ = 0;
     std::vector<Batch> batches_;
-    std::array<std::vector<InstanceData>, 4> buckets_;
-    std::vector<bool> runSmall_;  // per blended run
+    std::array<std::vector<InstanceData>, kBuckets> buckets_;
+    std::vector<int> instanceBucket_;  // per instance of a mesh: its bucket, ~bucket if not casting
+    std::vector<int> runDetail_;  // per blended run
     size_t firstBlended_ = 0;
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
@@ -153,6 +180,16 @@ private:
     int frameDrawCalls_ = 0;
     size_t frameVertices_ = 0;
 };
+
+/// Low's rule for a shadow caster: whether a shape placed by `model` (its bounding sphere
+/// `meshRadius` around the origin) is big enough in a `shadowMapSize` map seen through
+/// `lightViewProjection` to be drawn into it.
+bool CastsAtLow(const platform::mat4& lightViewProjection, int shadowMapSize,
+                const platform::mat4& model, float meshRadius);
+
+/// Low's detail for a curved shape whose rounding is `pixels` in radius on screen: Coarse,
+/// Small or Tiny.
+MeshDetail LowMeshDetail(float pixels);
 
 /// The radius in pixels, on a viewport `viewportHeight` pixels high, of the bounding sphere
 /// (`meshRadius` around the origin) of a shape placed by `model`; infinite at or behind the eye.

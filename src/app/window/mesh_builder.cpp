@@ -260,22 +260,25 @@ MeshData Quad() {
 }  // namespace mesh
 
 MeshData BuildMesh(Mesh m, MeshDetail detail) {
-    // Slices around the curved shapes: the fine count, half of it, or Small's fixed few.
-    const bool fine = detail == MeshDetail::Fine, small = detail == MeshDetail::Small;
-    auto n = [fine, small](int count, int few) { return small ? few : fine ? count : count / 2; };
+    // Slices around the curved shapes: the fine count, half of it, or Small's and Tiny's few.
+    const bool fine = detail == MeshDetail::Fine;
+    const bool tiny = detail == MeshDetail::Tiny, small = tiny || detail == MeshDetail::Small;
+    auto n = [fine, small, tiny](int count, int few, int fewest) {
+        return tiny ? fewest : small ? few : fine ? count : count / 2;
+    };
     switch (m) {
         case Mesh::Cube:
             return mesh::Box(0, 0);
         case Mesh::BevelCube:
             return small ? mesh::Box(0, 0) : mesh::Box(platform::kBevelRadius, fine ? 3 : 1);
         case Mesh::Sphere:
-            return mesh::Sphere(n(24, 8), n(16, 6));
+            return mesh::Sphere(n(24, 8, 6), n(16, 6, 4));
         case Mesh::Capsule:
-            return mesh::Capsule(0.5f, 2, n(24, 8), n(6, 2));
+            return mesh::Capsule(0.5f, 2, n(24, 8, 6), n(6, 2, 2));
         case Mesh::Cylinder:
-            return mesh::Cylinder(0.5f, 2, n(24, 8));
+            return mesh::Cylinder(0.5f, 2, n(24, 8, 6));
         case Mesh::Cone:
-            return mesh::Cone(0.5f, 1, n(24, 8));
+            return mesh::Cone(0.5f, 1, n(24, 8, 6));
         case Mesh::Plane:
             return mesh::Grid(1, small ? 1 : 4);
         case Mesh::Quad:
@@ -283,12 +286,35 @@ MeshData BuildMesh(Mesh m, MeshDetail detail) {
         case Mesh::Wedge:
             return mesh::Wedge();
         case Mesh::Torus:
-            return mesh::Torus(0.4f, 0.1f, n(32, 12), fine ? 12 : small ? 6 : 8);
+            // A thinner tube than six sides would lose a third of its body.
+            return mesh::Torus(0.4f, 0.1f, n(32, 12, 12), fine ? 12 : small ? 6 : 8);
         case Mesh::None:
         case Mesh::Count:
             break;
     }
     return {};
+}
+
+float RoundingRadius(Mesh m) {
+    switch (m) {
+        case Mesh::Sphere:
+        case Mesh::Capsule:
+        case Mesh::Cylinder:
+        case Mesh::Cone:
+            return 0.5f;
+        case Mesh::Torus:
+            return 0.4f;  // the ring; its tube is rounder still
+        case Mesh::BevelCube:
+        case Mesh::Plane:
+            return platform::MeshLocalRadius(m);
+        case Mesh::Cube:
+        case Mesh::Quad:
+        case Mesh::Wedge:
+        case Mesh::None:
+        case Mesh::Count:
+            break;
+    }
+    return 0;
 }
 
 }  // namespace app

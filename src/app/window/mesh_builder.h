@@ -31,13 +31,21 @@ struct MeshData {
 
 /// How finely curved shapes are divided. Coarse halves the slices and stacks of the curved
 /// shapes and rounds box edges with one step: about a quarter of the triangles, for renderers
-/// that shade vertices on the CPU. Small is for a shape drawn only a few pixels across, where
-/// finer steps could not be seen: eight slices around, boxes with square edges, the plane as
-/// one cell.
-enum class MeshDetail : uint8_t { Fine, Coarse, Small };
+/// that shade vertices on the CPU. Small is for a shape whose curves are only a few pixels
+/// round, where finer steps could not be seen: eight slices around, boxes with square edges,
+/// the plane as one cell. Tiny goes down to six slices and four stacks for curves smaller
+/// still.
+enum class MeshDetail : uint8_t { Fine, Coarse, Small, Tiny };
 
 /// The mesh of a primitive (empty for Mesh::None).
 MeshData BuildMesh(Mesh mesh, MeshDetail detail = MeshDetail::Fine);
+
+/// The radius, in the shape's local units, of the curve its slices follow: what decides how
+/// many slices it needs on screen (a limb's sides, not its length). The BevelCube and the
+/// Plane are measured by their whole size: the bevel's shading shows the pieces a box is
+/// built of long before its curve could be seen, and the plane's cells carry the lighting of a
+/// vertex-lit renderer. Shapes without curves have none.
+float RoundingRadius(Mesh mesh);
 
 namespace mesh {
 MeshData Box(float bevel, int bevelSegments);

@@ -58,6 +58,15 @@ namespace {
     "layout(location = 11) in vec4 iEmission;\n"    \
     "layout(location = 12) in vec4 iFlash;\n"       \
     "mat4 InstanceModel() { return mat4(iModel0, iModel1, iModel2, iModel3); }\n"
+
+// Shared by the lit programs: the normal matrix as the cofactors of the model's 3 x 3 part,
+// the inverse transpose up to a positive factor (the sign of the determinant is put back),
+// without a matrix inverse per vertex.
+#define LW_NORMAL_GLSL                                                                  \
+    "vec3 NormalToWorld(mat3 m, vec3 n) {\n"                                            \
+    "    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));\n"  \
+    "    return cof * n * sign(dot(m[0], cof[0]));\n"                                   \
+    "}\n"
 }  // namespace
 
 const char* const kLitVertex = LW_INSTANCE_GLSL R"(
@@ -75,43 +84,12 @@ out vec4 vPatternColor;
 flat out vec4 vParams;
 flat out vec3 vEmission;
 flat out vec4 vFlash;
-#if LW_LOW
-// Low quality lights the vertices: the fragments only add the pattern and the shadow.
-uniform vec3 uEye;
-uniform vec2 uFog;
-uniform vec3 uLightDirection;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
-uniform float uAmbient;
-out float vFog;
-out vec3 vAmbient;
-out vec2 vDiffuseRim;
-#endif
-// The normal matrix as the cofactors of the model's 3 x 3 part: the inverse transpose up to a
-// positive factor (the sign of the determinant is put back), without a matrix inverse per
-// vertex.
-vec3 NormalToWorld(mat3 m, vec3 n) {
-    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
-    return cof * n * sign(dot(m[0], cof[0]));
-}
+)" LW_NORMAL_GLSL R"(
 void main() {
     mat4 model = InstanceModel();
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(NormalToWorld(mat3(model), aNormal));
-#if LW_LOW
-    vFog = uFog.y > uFog.x
-               ? clamp((length(uEye - world.xyz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) * 0.85
-               : 0.0;
-    // Both sides of a face are lit (the fragment stage flips back faces the same way): the
-    // side facing the eye counts.
-    vec3 v = normalize(uEye - world.xyz);
-    vec3 n = dot(vNormal, v) < 0.0 ? -vNormal : vNormal;
-    vAmbient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
-    float wrap = max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.16;
-    vDiffuseRim = vec2(wrap, rim);
-#endif
     vUv = aUv * iTexture.xy + iTexture.zw;
     vLightClip = uLightViewProjection * world;
     vColor = iColor;
@@ -133,11 +111,6 @@ in vec4 vPatternColor;
 flat in vec4 vParams;
 flat in vec3 vEmission;
 flat in vec4 vFlash;
-#if LW_LOW
-in float vFog;
-in vec3 vAmbient;
-in vec2 vDiffuseRim;
-#endif
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
@@ -156,10 +129,6 @@ float Shadow(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - max(dot(n, -uLightDirection), 0.0);
     float bias = 0.0015 + 0.004 * slope;
-#if LW_LOW
-    // One hardware-filtered tap (2 x 2 compares) of a smaller map.
-    return texture(uShadowMap, vec3(p.xy, p.z - bias * 2.0));
-#else
     float lit = 0.0;
     // A 4 x 4 grid of hardware-filtered taps: soft edges, no banding.
     for (int y = 0; y < 4; ++y)
@@ -168,7 +137,6 @@ float Shadow(vec3 n) {
             lit += texture(uShadowMap, vec3(p.xy + o, p.z - bias));
         }
     return lit / 16.0;
-#endif
 }
 
 void main() {
@@ -180,12 +148,6 @@ void main() {
     if (vParams.y > 0.5) {
         color = albedo;
     } else {
-#if LW_LOW
-        float shadow = Shadow(n);
-        float lit = mix(1.0 - uShadowStrength, 1.0, shadow);
-        color = albedo * (vAmbient + uLightColor * vDiffuseRim.x * lit);
-        color += vDiffuseRim.y * lit * uLightColor;
-#else
         vec3 toLight = -uLightDirection;
         float wrap = max((dot(n, toLight) + 0.25) / 1.25, 0.0);
         float shadow = Shadow(n);
@@ -199,22 +161,143 @@ void main() {
             pow(max(dot(n, h), 0.0), 8.0 + 120.0 * gloss) * (0.04 + 0.4 * gloss) * shadow;
         color = albedo * (hemi + uLightColor * wrap * lit);
         color += (specular + rim * lit) * uLightColor;
-#endif
     }
     color += vEmission;
     color = mix(color, vFlash.rgb, clamp(vFlash.a, 0.0, 1.0));
-#if LW_LOW
-    color = mix(color, uFogColor, vFog);
-#else
     if (uFog.y > uFog.x) {
         float f = clamp((length(uEye - vWorld) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
         color = mix(color, uFogColor, f * 0.85);
     }
-#endif
     float alpha = vColor.a;
     // A soft contact shadow: opaque in the middle, gone at the rim.
     if (kind == 5) alpha *= 1.0 - smoothstep(0.3, 0.5, length(vUv - 0.5));
     fragColor = vec4(color, alpha);
+}
+)";
+
+// Low quality does everything but the pattern and the shadow tap per vertex, and folds the
+// hit flash and the fog into the colour terms there:
+//   colour = albedo * (ambient + direct * lit) + rim * lit + add,
+// where lit is what the shadow map lets through of the key light. A software rasteriser runs
+// the fragment stage for every covered pixel but a shader's branches on all of them, so each
+// pattern gets a program of its own (LW_KIND, -1: read from the instance), and the plain one
+// (LW_KIND 0) multiplies the albedo in per vertex as well: one shadow tap and one multiply-add
+// per pixel.
+const char* const kLowLitVertex = LW_INSTANCE_GLSL R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform vec3 uEye;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform float uAmbient;
+out vec3 vShadowCoord;  // the shadow map's coordinates and the biased depth to compare
+#if LW_KIND == 0
+out vec3 vBase;         // the colour where the key light does not reach
+out vec4 vLitPart;      // rgb: what the key light adds where it does; a: alpha
+#else
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vPatternColor;
+out vec3 vAmbient;
+out vec3 vDirect;
+out vec3 vRim;
+out vec3 vAdd;
+#if LW_KIND < 0
+flat out int vKind;
+#endif
+#endif
+)" LW_NORMAL_GLSL R"(
+void main() {
+    mat4 model = InstanceModel();
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 normal = normalize(NormalToWorld(mat3(model), aNormal));
+    // Both sides of a face are lit: the side facing the eye counts.
+    vec3 v = normalize(uEye - world.xyz);
+    vec3 n = dot(normal, v) < 0.0 ? -normal : normal;
+    float fog = uFog.y > uFog.x
+                    ? clamp((length(uEye - world.xyz) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) *
+                          0.85
+                    : 0.0;
+    float flash = clamp(iFlash.a, 0.0, 1.0);
+    float keep = (1.0 - flash) * (1.0 - fog);  // what is left of the shaded colour
+    vec3 ambient = vec3(1.0), direct = vec3(0.0), rim = vec3(0.0);
+    if (iParams.y < 0.5) {
+        ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5) * uAmbient;
+        direct = uLightColor * max((dot(n, -uLightDirection) + 0.25) / 1.25, 0.0);
+        rim = uLightColor * (pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.16);
+    }
+    vec3 add = iEmission.rgb * keep + iFlash.rgb * (flash * (1.0 - fog)) + uFogColor * fog;
+    vec3 light = (uLightViewProjection * world).xyz * 0.5 + 0.5;  // orthographic: w is 1
+    float bias = 0.0015 + 0.004 * (1.0 - max(dot(n, -uLightDirection), 0.0));
+    vShadowCoord = vec3(light.xy, light.z - bias * 2.0);
+#if LW_KIND == 0
+    vBase = iColor.rgb * ambient * keep + add;
+    vLitPart = vec4((iColor.rgb * direct + rim) * keep, iColor.a);
+#else
+    vUv = aUv * iTexture.xy + iTexture.zw;
+    vColor = iColor;
+    vPatternColor = iPatternColor;
+    vAmbient = ambient * keep;
+    vDirect = direct * keep;
+    vRim = rim * keep;
+    vAdd = add;
+#if LW_KIND < 0
+    vKind = int(iParams.x + 0.5);
+#endif
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLowLitFragment = LW_PATTERN_GLSL R"(
+in vec3 vShadowCoord;
+#if LW_KIND == 0
+in vec3 vBase;
+in vec4 vLitPart;
+#else
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vPatternColor;
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vRim;
+in vec3 vAdd;
+#if LW_KIND < 0
+flat in int vKind;
+#endif
+#endif
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+void main() {
+    vec3 p = vShadowCoord;
+    // One hardware-filtered tap (2 x 2 compares) of a smaller map.
+    float shadow = p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0
+                       ? 1.0
+                       : texture(uShadowMap, p);
+    float lit = mix(1.0 - uShadowStrength, 1.0, shadow);
+#if LW_KIND == 0
+    fragColor = vec4(vBase + vLitPart.rgb * lit, vLitPart.a);
+#else
+#if LW_KIND < 0
+    int kind = vKind;
+#else
+    const int kind = LW_KIND;
+#endif
+    vec3 albedo = mix(vColor.rgb, vPatternColor.rgb, Pattern(vUv, kind) * vPatternColor.a);
+    float alpha = vColor.a;
+    // A soft contact shadow: opaque in the middle, gone at the rim.
+    if (kind == 5) alpha *= 1.0 - smoothstep(0.3, 0.5, length(vUv - 0.5));
+    fragColor = vec4(albedo * (vAmbient + vDirect * lit) + vRim * lit + vAdd, alpha);
+#endif
 }
 )";
 

@@ -9,10 +9,14 @@ extern const char* const kGlslVersion;
 /// The version line and the default precisions, each line ending in a newline.
 extern const char* const kGlslHeader;
 
-/// Lit, flat-coloured, instanced meshes with procedural patterns, shadows and fog. With
-/// LW_LOW set to 1: one shadow tap and fog per vertex.
+/// Lit, flat-coloured, instanced meshes with procedural patterns, shadows and fog, shaded
+/// per pixel with a soft shadow (high quality).
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+/// The same look for low quality: lit per vertex, one shadow tap, one pattern per program
+/// (LW_KIND: the SurfacePattern, or -1 for the one each instance names).
+extern const char* const kLowLitVertex;
+extern const char* const kLowLitFragment;
 /// Depth-only pass of the same instances from the key light.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;

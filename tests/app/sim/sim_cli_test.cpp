@@ -49,11 +49,14 @@ TEST(SimOptions, ParsesEveryOptionAndRefusesBadInput) {
 }
 
 TEST(ReplayAndBalanceOptions, ParseTheirOptionsAndRefuseBadInput) {
-    auto replay = app::sim::ParseReplayOptions({"r.lwreplay", "--window", "--screenshot", "e.png"});
+    auto replay = app::sim::ParseReplayOptions({"r.lwreplay", "--window", "--screenshot", "e.png",
+                                                "--quality", "low", "--frame-log", "f.txt"});
     ASSERT_TRUE(replay.options) << replay.error;
     EXPECT_EQ(replay.options->file, "r.lwreplay");
     EXPECT_TRUE(replay.options->window);
     EXPECT_EQ(replay.options->screenshot, "e.png");
+    EXPECT_EQ(replay.options->quality, "low");
+    EXPECT_EQ(replay.options->frameLog, "f.txt");
 
     auto balance = app::sim::ParseBalanceOptions(
         {"--seeds", "3", "--attempts", "4", "--jobs", "2", "--out", "o", "--record-lost", "l"});
@@ -68,7 +71,14 @@ TEST(ReplayAndBalanceOptions, ParseTheirOptionsAndRefuseBadInput) {
     EXPECT_EQ(defaults.options->jobs, 0) << "one per core";
 
     const std::vector<std::vector<std::string>> badReplay = {
-        {}, {"--window"}, {"a", "b"}, {"a", "--screenshot", "x.png"}, {"a", "--fast"}};
+        {},
+        {"--window"},
+        {"a", "b"},
+        {"a", "--screenshot", "x.png"},
+        {"a", "--fast"},
+        {"a", "--window", "--quality", "best"},
+        {"a", "--window", "--frame-log"},
+        {"a", "--frame-log", "f.txt"}};
     for (const auto& args : badReplay) {
         auto r = app::sim::ParseReplayOptions(args);
         EXPECT_FALSE(r.options) << ::testing::PrintToString(args);

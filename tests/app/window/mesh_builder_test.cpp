@@ -27,7 +27,8 @@ double SignedVolume(const MeshData& m) {
 TEST(MeshBuilder, EveryShapeIsWellFormedAtEveryDetail) {
     EXPECT_TRUE(app::BuildMesh(Mesh::None).vertices.empty());
     for (app::MeshDetail detail :
-         {app::MeshDetail::Fine, app::MeshDetail::Coarse, app::MeshDetail::Small})
+         {app::MeshDetail::Fine, app::MeshDetail::Coarse, app::MeshDetail::Small,
+          app::MeshDetail::Tiny})
         for (int s = 1; s < app::kMeshCount; ++s) {
             MeshData m = app::BuildMesh(static_cast<Mesh>(s), detail);
             SCOPED_TRACE(s * 10 + static_cast<int>(detail));
@@ -88,7 +89,14 @@ TEST(MeshBuilder, SolidsAreClosedAndWoundOutward) {
         const MeshData small = app::BuildMesh(c.shape, app::MeshDetail::Small);
         EXPECT_NEAR(-SignedVolume(small), c.volume, c.volume * 0.25) << static_cast<int>(c.shape);
         EXPECT_LE(small.indices.size(), coarse.indices.size()) << static_cast<int>(c.shape);
+        const MeshData tiny = app::BuildMesh(c.shape, app::MeshDetail::Tiny);
+        EXPECT_NEAR(-SignedVolume(tiny), c.volume, c.volume * 0.35) << static_cast<int>(c.shape);
+        EXPECT_LE(tiny.indices.size(), small.indices.size()) << static_cast<int>(c.shape);
     }
+    for (Mesh curved : {Mesh::Sphere, Mesh::Capsule, Mesh::Cylinder, Mesh::Cone})
+        EXPECT_LT(app::BuildMesh(curved, app::MeshDetail::Tiny).indices.size(),
+                  app::BuildMesh(curved, app::MeshDetail::Small).indices.size())
+            << static_cast<int>(curved);
     for (Mesh curved : {Mesh::BevelCube, Mesh::Sphere, Mesh::Capsule, Mesh::Torus})
         EXPECT_LE(app::BuildMesh(curved, app::MeshDetail::Coarse).indices.size() * 3,
                   app::BuildMesh(curved).indices.size())

@@ -21,9 +21,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 using namespace app;
+using platform::Mesh;
 using platform::vec2;
 
 namespace {
@@ -229,6 +231,41 @@ TEST(RenderQuality, AShapesSizeOnScreenFollowsDistanceScaleAndViewport) {
     EXPECT_TRUE(
         std::isinf(ProjectedRadius(viewProjection, 960, placed({0, 0, 5}, {1, 1, 1}), 0.5f)))
         << "behind the eye counts as large";
+}
+
+TEST(RenderQuality, LowPicksAShapesSlicesByItsCurvesAndItsShadowCastersBySize) {
+    // Low's three details by the radius of a curve on screen.
+    EXPECT_EQ(LowMeshDetail(40), app::MeshDetail::Coarse);
+    EXPECT_EQ(LowMeshDetail(GlRenderer::kSmallMeshPixels), app::MeshDetail::Coarse);
+    EXPECT_EQ(LowMeshDetail(8), app::MeshDetail::Small);
+    EXPECT_EQ(LowMeshDetail(GlRenderer::kTinyMeshPixels), app::MeshDetail::Small);
+    EXPECT_EQ(LowMeshDetail(2), app::MeshDetail::Tiny);
+    EXPECT_EQ(LowMeshDetail(std::numeric_limits<float>::infinity()), app::MeshDetail::Coarse);
+
+    // A crowd's limb: a capsule 0.24 thick and 0.76 long, 10 units ahead on a 480-pixel
+    // viewport. Its slices go round its sides, which are a third of its bounding sphere.
+    const platform::mat4 viewProjection =
+        glm::perspective(glm::radians(60.f), 9.f / 16.f, 0.1f, 100.f) *
+        glm::lookAt(platform::vec3(0, 0, 0), platform::vec3(0, 0, -1), platform::vec3(0, 1, 0));
+    const platform::mat4 limb =
+        glm::scale(glm::translate(platform::mat4(1), {0, 0, -10}), {0.24f, 0.38f, 0.24f});
+    const float sides = ProjectedRadius(viewProjection, 480, limb, app::RoundingRadius(Mesh::Capsule));
+    const float whole =
+        ProjectedRadius(viewProjection, 480, limb, platform::MeshLocalRadius(Mesh::Capsule));
+    EXPECT_NEAR(sides / whole, 0.5f / platform::MeshLocalRadius(Mesh::Capsule), 1e-4f);
+    // Boxes are measured whole (their bevels shade the pieces a box is built of); flat shapes
+    // need no slices.
+    EXPECT_FLOAT_EQ(app::RoundingRadius(Mesh::BevelCube), platform::MeshLocalRadius(Mesh::BevelCube));
+    EXPECT_FLOAT_EQ(app::RoundingRadius(Mesh::Cube), 0);
+    EXPECT_FLOAT_EQ(app::RoundingRadius(Mesh::Quad), 0);
+
+    // The shadow map: an orthographic light 40 units across on 512 texels (12.8 per unit).
+    const platform::mat4 light = glm::ortho(-20.f, 20.f, -20.f, 20.f, 0.f, 80.f);
+    auto at = [](float scale) { return glm::scale(platform::mat4(1), platform::vec3(scale)); };
+    const float box = platform::MeshLocalRadius(Mesh::BevelCube);
+    EXPECT_TRUE(CastsAtLow(light, 512, at(1.f), box)) << "a box, 11 texels round";
+    EXPECT_FALSE(CastsAtLow(light, 512, at(0.3f), box)) << "a splinter, 3.3 texels round";
+    EXPECT_TRUE(CastsAtLow(light, 1024, at(0.3f), box)) << "the same in a finer map";
 }
 
 TEST(Gamepads, TheStickHasADeadZoneAndReachesFullTravel) {

@@ -65,6 +65,8 @@ int PlayInWindow(const Replay& replay, const ReplayOptions& options) {
         window.height = replay.screenHeight;
         window.devKeys = true;  // every key reaches the gate below, which keeps them
         window.title = "LootWave replay: attempt " + std::to_string(replay.attempt);
+        if (!options.quality.empty()) window.quality = *ParseQuality(options.quality);
+        window.frameLogPath = options.frameLog;
         if (!front.Open(window)) {
             std::fprintf(stderr, "lootwave replay: no window could be opened\n");
             return 1;
