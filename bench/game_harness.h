@@ -25,7 +25,8 @@ struct FrameSample {
     double seconds = 0;
     uint64_t allocations = 0;
     /// The frame, or one of the two before it, created scene objects or components (a wave,
-    /// effects, coins, a body for a thrown gun) or saved (wrote, moved or deleted a file): its
+    /// effects, coins, a body for a thrown gun) or saved (wrote, moved or deleted a file,
+    /// committed the preference store or appended an analytics report): its
     /// allocations are those of the new parts, which join the physics world at its next fixed
     /// step (50 a second, so up to two frames later), or of the save's text and paths. Every
     /// other frame is a steady one.

@@ -1,5 +1,6 @@
 #include "platform/analytics/analytics.h"
 
+#include "platform/files/files.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -38,6 +39,7 @@ void WarnOnce(const std::string& path, std::string_view why) {
 void Append(const AnalyticsEvent& e) {
     const std::string path = Analytics::filePath();
     if (path.empty()) return;
+    Files::NoteChange();
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     // Never through a link: the reports go into the data folder or nowhere.

@@ -228,6 +228,10 @@ uint64_t Files::changeCount() {
     return g_changes;
 }
 
+void Files::NoteChange() {
+    ++g_changes;
+}
+
 FileStatus Files::WriteAtomic(const fs::path& path, std::string_view data) {
     ++g_changes;
     const fs::path tmp = TempPathFor(path);

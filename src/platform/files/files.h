@@ -89,6 +89,8 @@ public:
     /// Writes, deletions and moves asked for so far in this process (a save is in progress
     /// when it grows; benchmarks tell saving frames from steady ones by it).
     static uint64_t changeCount();
+    /// Counts a write made by other means than these (a database commit, an appended line).
+    static void NoteChange();
     /// The temp file WriteAtomic uses for `path`.
     static Path TempPathFor(const Path& path);
 };

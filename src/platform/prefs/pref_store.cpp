@@ -1,5 +1,6 @@
 #include "platform/prefs/pref_store.h"
 
+#include "platform/files/files.h"
 #include "platform/log.h"
 #include "platform/prefs/prefs.h"
 
@@ -130,6 +131,7 @@ std::optional<std::optional<std::string>> PrefStore::StagedFile(const Path& path
 bool PrefStore::Flush() {
     if (depth_ > 0) return false;
     if (pending_.empty() && files_.empty()) return true;
+    Files::NoteChange();
     CommitOutcome outcome = WriteCommit(pending_, files_);
     if (outcome.committed) pending_.clear();
     if (outcome.problem) {
