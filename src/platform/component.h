@@ -17,6 +17,7 @@ class SceneObject;
 class Scene;
 class Transform;
 class Collider;
+class Behaviour;
 
 class Component : public Object {
 public:
@@ -37,6 +38,8 @@ public:
 
     /// True once Destroy has been asked for this component or its object.
     bool destroyQueued() const { return destroyQueued_; }
+    /// This component as a behaviour, or null (known from its attachment, without a cast).
+    Behaviour* behaviour() const { return behaviour_; }
 
 protected:
     /// Engine hooks for built-in components: right after the component is added to its object,
@@ -50,6 +53,7 @@ private:
     friend class SceneObject;
     friend class Scene;
     SceneObject* object_ = nullptr;
+    Behaviour* behaviour_ = nullptr;
     bool destroyQueued_ = false;
 };
 

@@ -89,7 +89,7 @@ void Scene::UnregisterComponent(Component& c) {
         auto pos = std::find(items.begin(), items.end(), &c);
         if (pos != items.end()) items.erase(pos);
     }
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.behaviour()) {
         if (detail::OrderedRemove(updates_, *b, UpdateIndex)) ++updateHoles_;
         if (detail::OrderedRemove(lateUpdates_, *b, LateUpdateIndex)) ++updateHoles_;
     }
@@ -141,7 +141,7 @@ void Scene::RefreshActivationRec(SceneObject& obj, bool parentActive) {
     if (!obj.dormant_) {
         // index loops: a callback may add components or children
         for (size_t i = 0; i < obj.components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+            auto* b = obj.components_[i]->behaviour();
             if (!b) continue;
             if (was && !active && b->sequenceCount_ > 0) StopSequencesOf(*b);
             ApplyBehaviourState(*b, obj.activeInHierarchy_);
@@ -213,7 +213,7 @@ void Scene::DestroyImmediate(Object& target) {
 
 void Scene::DisableTree(SceneObject& obj) {
     for (size_t i = 0; i < obj.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+        auto* b = obj.components_[i]->behaviour();
         if (!b) continue;
         if (b->sequenceCount_ > 0) StopSequencesOf(*b);
         if (b->activeAndEnabled_) {
@@ -227,7 +227,7 @@ void Scene::DisableTree(SceneObject& obj) {
 
 void Scene::CallOnDestroyTree(SceneObject& obj) {
     for (size_t i = 0; i < obj.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get());
+        auto* b = obj.components_[i]->behaviour();
         if (b && b->awoken_) {
             b->awoken_ = false;
             b->OnDestroy();
@@ -271,7 +271,7 @@ void Scene::DestroyObjectNow(SceneObject& obj) {
 void Scene::DestroyComponentNow(Component& c) {
     c.destroyQueued_ = true;
     Ref<Component> keep(&c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.behaviour()) {
         if (b->sequenceCount_ > 0) StopSequencesOf(*b);
         if (b->activeAndEnabled_) {
             b->activeAndEnabled_ = false;
@@ -358,7 +358,7 @@ void Scene::SendApplicationQuit() {
         SceneObject* o = objects_[i].get();
         if (!o || !o->activeInHierarchy_) continue;
         for (size_t k = 0; k < o->components_.size(); ++k)
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[k].get()))
+            if (auto* b = o->components_[k]->behaviour())
                 if (b->awoken_) b->OnApplicationQuit();
     }
 }

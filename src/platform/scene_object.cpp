@@ -34,6 +34,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c, Behaviour* b, bo
                                   bool lateUpdate) {
     Component& comp = *c;
     comp.object_ = this;
+    comp.behaviour_ = b;
     components_.push_back(std::move(c));
     scene_->RegisterComponent(comp, b, update, lateUpdate);
     comp.OnAttached();
@@ -44,7 +45,7 @@ bool SceneObject::SendMessage(std::string_view message) {
     bool any = false;
     Ref<SceneObject> self(this);  // a handler may destroy this object at once
     for (size_t i = 0; self && i < components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()))
+        if (Behaviour* b = components_[i]->behaviour())
             if (!b->destroyQueued()) any = b->ReceiveMessage(message) || any;
     return any;
 }

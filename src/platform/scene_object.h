@@ -73,6 +73,8 @@ private:
     friend class Transform;
     SceneObject(Scene& scene, std::string name, bool ui);
     void AttachComponent(std::unique_ptr<Component> c, Behaviour* b, bool update, bool lateUpdate);
+    template <class T>
+    T* ComponentAs(Component& c) const;
 
     Scene* scene_;
     Transform* transform_;
@@ -115,11 +117,22 @@ T& SceneObject::AddComponent(Args&&... args) {
     return ref;
 }
 
+// A cast compares type names, so the components that cannot be a T are passed over first:
+// the object's transform unless T is a transform type, and all but behaviours when T is one.
+template <class T>
+T* SceneObject::ComponentAs(Component& c) const {
+    if (c.destroyQueued()) return nullptr;
+    if constexpr (!std::is_base_of_v<T, Transform> && !std::is_base_of_v<Transform, T>)
+        if (&c == transform_) return nullptr;
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        if (!c.behaviour()) return nullptr;
+    return dynamic_cast<T*>(&c);
+}
+
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& c : components_)
-        if (!c->destroyQueued())
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = ComponentAs<T>(*c)) return t;
     return nullptr;
 }
 
@@ -127,8 +140,7 @@ template <class T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (!c->destroyQueued())
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentAs<T>(*c)) out.push_back(t);
     return out;
 }
 
@@ -145,8 +157,7 @@ template <class T>
 void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
-        if (!c->destroyQueued())
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = ComponentAs<T>(*c)) out.push_back(t);
     for (Transform* child : transform_->children())
         child->sceneObject().GetComponentsInChildren<T>(out, includeInactive);
 }

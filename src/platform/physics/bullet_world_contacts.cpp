@@ -31,7 +31,7 @@ void DeliverToObject(SceneObject& o, Collider& other, bool enter) {
     Ref<SceneObject> keep(o);
     Ref<Collider> otherRef(other);
     for (size_t i = 0; i < o.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(o.components()[i].get());
+        auto* b = o.components()[i]->behaviour();
         if (!b || b->destroyQueued()) continue;
         if (enter)
             b->OnTriggerEnter(other);

@@ -157,7 +157,7 @@ void ForEachReceiver(SceneObject& o, uint8_t mask, Fn&& fn) {
     for (size_t i = 0; i < o.components().size(); ++i) {
         Component* comp = o.components()[i].get();
         if (comp->destroyQueued()) continue;
-        auto* b = dynamic_cast<Behaviour*>(comp);
+        auto* b = comp->behaviour();
         auto* r = dynamic_cast<PointerReceiver*>(comp);
         if (!b || !r || !b->isActiveAndEnabled() || !(r->pointerEvents() & mask)) continue;
         if (!fn(*r)) return;
