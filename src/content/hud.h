@@ -76,6 +76,8 @@ struct Hud {
     platform::SceneObject* completePanel = nullptr;
     platform::Transform* happyEmojis = nullptr;
     platform::TextLabel* prizeText = nullptr;
+    /// The layer the prize coins fly in, under the prize row of the level-complete panel.
+    platform::RectTransform* prizeIcons = nullptr;
     platform::Button* continueButton = nullptr;
     platform::SceneObject* failPanel = nullptr;
     platform::Transform* sadEmojis = nullptr;

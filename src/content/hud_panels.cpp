@@ -157,8 +157,12 @@ void BuildResults(Scene& s, Transform& canvas, Hud& hud) {
     ui::Icon(s, happy, "Star", sp.star, vec2(0), vec2(700));
     ui::Icon(s, happy, "Grin", sp.smile, vec2(0), vec2(700), Color::Hex(0xFFB347));
     hud.happyEmojis = &happy;
-    // The prize coins fly from the parent of the count: the coin icon beside it, so that
-    // they rise off the icon and leave the number in sight while it counts up.
+    // The prize coins fly from the parent of the count: the coin icon beside it. They fly in
+    // the panel's own layer, under the prize row, so that the number stays in sight while it
+    // counts up and they scatter across it.
+    RectTransform& prizeIcons = CreateUIRect(s, "PrizeIcons", complete, vec2(0));
+    prizeIcons.StretchToParent();
+    hud.prizeIcons = &prizeIcons;
     RectTransform& prize = CreateUIRect(s, "Prize", complete, vec2(1200, 320), vec2(0, -60));
     Image& coin = ui::Icon(s, prize, "Coin", sp.coin, vec2(-380, 0), vec2(300));
     hud.prizeText = &ui::Label(s, coin.transform(), "PrizeMoneyText", "0", vec2(580, 0),

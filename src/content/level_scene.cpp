@@ -243,6 +243,7 @@ void BuildLevelScene(Scene& s) {
     ui.confettiRain = hud.confetti;
     ui.happyEmojisHolder = hud.happyEmojis;
     ui.prizeMoneyText = hud.prizeText;
+    ui.prizeIconLayer = hud.prizeIcons;
     ui.levelFailPanel = hud.failPanel;
     ui.sadEmojisHolder = hud.sadEmojis;
     ui.transitionCircleAnim = hud.transition;

@@ -245,7 +245,7 @@ Sequence InGameUI::CreateMoney() {
             if (Transform* parent = prizeMoneyText->transform().parent()) from = parent->position();
         // The icons carry no amount: the prize is shown, not paid. The prize label is a UI
         // element, so its position is a canvas point, seen through the UI camera.
-        wallet->Spawn2DCurrency(0, CurrencyTypes::Coins, from, true, false);
+        wallet->Spawn2DCurrency(0, CurrencyTypes::Coins, from, true, false, prizeIconLayer.get());
         if (i % 5 == 0) {
             const float pause = Random::Range(0.f, 0.025f);
             co_await WaitSeconds(pause);

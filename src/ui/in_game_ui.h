@@ -31,6 +31,8 @@ public:
     platform::Ref<platform::SceneObject> confettiRain;
     platform::Ref<platform::Transform> happyEmojisHolder;
     platform::Ref<platform::TextLabel> prizeMoneyText;
+    /// Where the prize coins fly (under the count); without one, the wallet's own layer.
+    platform::Ref<platform::Transform> prizeIconLayer;
     platform::Ref<platform::SceneObject> levelFailPanel;
     platform::Ref<platform::Transform> sadEmojisHolder;
     platform::Ref<platform::Animator> transitionCircleAnim;

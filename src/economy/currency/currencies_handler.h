@@ -81,8 +81,10 @@ public:
     std::string GetCurrencyName(CurrencyTypes type);
 
     void Spawn3DCurrency(int64_t amount, CurrencyTypes type, platform::vec3 worldPos, bool isFake);
+    /// Flat icons at a point; they fly in `layer` when one is given (a panel's own layer, so
+    /// that what the panel draws after it stays on top), else in floatingIconLayer.
     void Spawn2DCurrency(int64_t amount, CurrencyTypes type, platform::vec3 pos, bool isUI,
-                         bool isFake);
+                         bool isFake, platform::Transform* layer = nullptr);
 
 private:
     Currency* Find(CurrencyTypes type);
@@ -90,5 +92,6 @@ private:
     platform::vec3 ToCanvas(platform::vec3 point, platform::Camera* through);
     platform::Sequence CurrencyMovement(CurrencyTypes type, platform::vec3 targetPos,
                                         int64_t amount, platform::Ref<platform::Transform> curr3D,
-                                        std::optional<platform::vec3> startPos);
+                                        std::optional<platform::vec3> startPos,
+                                        platform::Ref<platform::Transform> layer = {});
 };

@@ -62,7 +62,7 @@ void CurrenciesHandler::Spawn3DCurrency(int64_t amount, CurrencyTypes type, vec3
 }
 
 void CurrenciesHandler::Spawn2DCurrency(int64_t amount, CurrencyTypes type, vec3 pos, bool isUI,
-                                        bool isFake) {
+                                        bool isFake, Transform* layer) {
     Currency* c = Find(type);
     if (!c) return;
     const int count = std::max(std::min(static_cast<int32_t>(amount), kMaxPieces), kMinFlatIcons);
@@ -71,7 +71,8 @@ void CurrenciesHandler::Spawn2DCurrency(int64_t amount, CurrencyTypes type, vec3
     auto launch = [&](int64_t carried) {
         vec3 targetPos = ToCanvas(c->GetTargetPos(), canvasCam.get());
         vec3 start = ToCanvas(pos, isUI ? canvasCam.get() : cam.get());
-        StartSequence(*this, CurrencyMovement(type, targetPos, carried, Ref<Transform>(), start));
+        StartSequence(*this, CurrencyMovement(type, targetPos, carried, Ref<Transform>(), start,
+                                              Ref<Transform>(layer)));
     };
     for (int i = 0; i < count; ++i) {
         launch(isFake ? 0 : share);
@@ -81,7 +82,8 @@ void CurrenciesHandler::Spawn2DCurrency(int64_t amount, CurrencyTypes type, vec3
 }
 
 Sequence CurrenciesHandler::CurrencyMovement(CurrencyTypes type, vec3 targetPos, int64_t amount,
-                                             Ref<Transform> curr3D, std::optional<vec3> startPos) {
+                                             Ref<Transform> curr3D, std::optional<vec3> startPos,
+                                             Ref<Transform> layer) {
     const bool is3D = static_cast<bool>(curr3D);
     vec3 coinPos = is3D ? curr3D->position() : vec3(0);
     if (is3D) {
@@ -97,7 +99,8 @@ Sequence CurrenciesHandler::CurrencyMovement(CurrencyTypes type, vec3 targetPos,
         if (Currency* c = Find(type)) {
             img->sprite = c->icon;
             img->sceneObject().SetActive(true);
-            if (Transform* layer = floatingIconLayer.get()) img->transform().SetParent(layer, true);
+            if (Transform* flyIn = layer ? layer.get() : floatingIconLayer.get())
+                img->transform().SetParent(flyIn, true);
             img->transform().SetLocalScale(c->iconScale);
         }
         vec3 start = is3D ? ToCanvas(coinPos, cam.get()) : startPos.value_or(vec3(0));
