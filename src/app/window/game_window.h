@@ -19,6 +19,9 @@ class GameWindow {
 public:
     /// The smallest width and height the window can be given.
     static constexpr int kMinimumSide = 200;
+    /// The most threads a software rasteriser (Mesa's llvmpipe) is given, unless its own
+    /// setting (LP_NUM_THREADS) says otherwise.
+    static constexpr int kSoftwareRasterThreads = 4;
 
     GameWindow() = default;
     ~GameWindow();
