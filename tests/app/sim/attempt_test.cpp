@@ -134,13 +134,14 @@ TEST(Attempts, ThePrizeCountsUpAndFliesIconsThatCarryNothing) {
     ASSERT_NE(ui, nullptr);
     ASSERT_TRUE(sim.StepUntil([&] { return sim.runner.view().completeShown(); }, 10));
     const int64_t coins = ScenarioWorld::Coins();
-    SceneObject* layer = sim.world.scene().Find("Canvas/FloatingIcons");
+    // The prize icons fly in the complete panel's own layer, under the count.
+    Transform* layer = ui->prizeIconLayer.get();
     ASSERT_NE(layer, nullptr);
     size_t most = 0;
     for (int f = 0; f < 150; ++f) {
         sim.runner.Step();
         size_t flying = 0;
-        for (Transform* icon : layer->transform().children())
+        for (Transform* icon : layer->children())
             if (icon->sceneObject().activeSelf()) ++flying;
         most = std::max(most, flying);
     }
