@@ -62,19 +62,22 @@ namespace {
 // Shared by the lit programs: the normal matrix as the cofactors of the model's 3 x 3 part,
 // the inverse transpose up to a positive factor (the sign of the determinant is put back),
 // without a matrix inverse per vertex.
-#define LW_NORMAL_GLSL                                                                  \
-    "vec3 NormalToWorld(mat3 m, vec3 n) {\n"                                            \
-    "    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));\n"  \
-    "    return cof * n * sign(dot(m[0], cof[0]));\n"                                   \
+#define LW_NORMAL_GLSL                                                                \
+    "vec3 NormalToWorld(mat3 m, vec3 n) {\n"                                          \
+    "    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));\n" \
+    "    return cof * n * sign(dot(m[0], cof[0]));\n"                                 \
     "}\n"
+
+// The mesh attributes and the two projections of the lit programs.
+#define LW_LIT_INPUTS_GLSL                      \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 1) in vec3 aNormal;\n"   \
+    "layout(location = 2) in vec2 aUv;\n"       \
+    "uniform mat4 uViewProjection;\n"           \
+    "uniform mat4 uLightViewProjection;\n"
 }  // namespace
 
-const char* const kLitVertex = LW_INSTANCE_GLSL R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+const char* const kLitVertex = LW_INSTANCE_GLSL LW_LIT_INPUTS_GLSL R"(
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
@@ -183,12 +186,7 @@ void main() {
 // pattern gets a program of its own (LW_KIND, -1: read from the instance), and the plain one
 // (LW_KIND 0) multiplies the albedo in per vertex as well: one shadow tap and one multiply-add
 // per pixel.
-const char* const kLowLitVertex = LW_INSTANCE_GLSL R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+const char* const kLowLitVertex = LW_INSTANCE_GLSL LW_LIT_INPUTS_GLSL R"(
 uniform vec3 uEye;
 uniform vec2 uFog;
 uniform vec3 uFogColor;
