@@ -15,7 +15,12 @@ void StopSequencesOf(Behaviour& b) {
 }
 }  // namespace
 
-Scene::Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+Scene::Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {
+    // A wave's deaths, a phase's sinking boxes and their pieces are queued in a few frames:
+    // room for them from the start keeps those frames from growing the queues.
+    destroyQueue_.reserve(kQueuedDestroys);
+    delayed_.reserve(kQueuedDestroys);
+}
 
 Scene::~Scene() {
     if (liveObjects_ > 0) Unload();

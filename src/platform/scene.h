@@ -110,6 +110,7 @@ private:
     std::vector<Behaviour*> lateUpdates_;
     size_t updateHoles_ = 0;
     std::vector<Ref<Behaviour>> startQueue_;
+    static constexpr size_t kQueuedDestroys = 512;
     std::vector<Ref<Object>> destroyQueue_;
     struct Delayed {
         Ref<Object> target;

@@ -100,6 +100,11 @@ public:
         Float
     };
 
+    /// Room for the tweens of a busy moment (a wave rising, a phase's boxes sinking, a burst
+    /// of coins) from the start, so that none of them grows the list mid-play.
+    static constexpr size_t kReserved = 512;
+    TweenManager() { tweens_.reserve(kReserved); }
+
     TweenHandle Add(Kind kind, Object& target, vec3 from, vec3 to, float duration);
     void Update(float scaledDelta, float unscaledDelta);
     /// Ends every tween on `target` without callbacks.

@@ -46,11 +46,15 @@ bool GameWindow::Open(const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 #if !defined(__EMSCRIPTEN__)
-    // Mesa's software rasteriser starts a thread per core; past a few, binning a 540 x 960
-    // frame across them costs more than they give (a 100-enemy frame on 15 cores: 13 ms with
-    // all of them, 11 ms with four). Only read by that driver, and only when not set already.
-    const int rasterThreads = std::clamp(SDL_GetCPUCount(), 1, kSoftwareRasterThreads);
-    setenv("LP_NUM_THREADS", std::to_string(rasterThreads).c_str(), 0);
+    // Mesa's software rasteriser starts a thread per core. The low frame it draws is bound by
+    // its vertex work, and past a few threads binning a 540 x 960 frame across them costs more
+    // than they give (a 100-enemy frame on 15 cores: 13 ms with all of them, 11 ms with four);
+    // high quality's multisampled pixels want them all. Only read by that driver, and only when
+    // not set already.
+    if (o.quality != Quality::High) {
+        const int rasterThreads = std::clamp(SDL_GetCPUCount(), 1, kSoftwareRasterThreads);
+        setenv("LP_NUM_THREADS", std::to_string(rasterThreads).c_str(), 0);
+    }
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("window: cannot start SDL video: {}", SDL_GetError());

@@ -19,8 +19,8 @@ class GameWindow {
 public:
     /// The smallest width and height the window can be given.
     static constexpr int kMinimumSide = 200;
-    /// The most threads a software rasteriser (Mesa's llvmpipe) is given, unless its own
-    /// setting (LP_NUM_THREADS) says otherwise.
+    /// The most threads a software rasteriser (Mesa's llvmpipe) is given unless high quality
+    /// is asked for or its own setting (LP_NUM_THREADS) says otherwise.
     static constexpr int kSoftwareRasterThreads = 4;
 
     GameWindow() = default;
