@@ -9,6 +9,11 @@ namespace app::sim {
 
 namespace {
 
+// The window's quality names; the window front end turns them into its setting.
+bool IsQualityName(const std::string& text) {
+    return text == "auto" || text == "low" || text == "high";
+}
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -59,9 +64,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
             if (!value(o.screenshotWindow) || o.screenshotWindow.empty())
                 return {std::nullopt, "--screenshot-window needs WxH"};
         } else if (a == "--screenshot-quality") {
-            if (!value(o.screenshotQuality) ||
-                (o.screenshotQuality != "auto" && o.screenshotQuality != "low" &&
-                 o.screenshotQuality != "high"))
+            if (!value(o.screenshotQuality) || !IsQualityName(o.screenshotQuality))
                 return {std::nullopt, "--screenshot-quality needs auto, low or high"};
         } else {
             return {std::nullopt, "unknown argument '" + a + "'"};
@@ -82,8 +85,7 @@ ReplayOptionsResult ParseReplayOptions(const std::vector<std::string>& args) {
             o.screenshot = args[++i];
         } else if (a == "--quality") {
             const std::string v = i + 1 < args.size() ? args[++i] : "";
-            if (v != "auto" && v != "low" && v != "high")
-                return {std::nullopt, "--quality needs auto, low or high"};
+            if (!IsQualityName(v)) return {std::nullopt, "--quality needs auto, low or high"};
             o.quality = v;
         } else if (a == "--frame-log") {
             if (i + 1 >= args.size() || args[i + 1].empty())
